@@ -1,0 +1,38 @@
+# The one place where the two targets differ in how they are built. Sources pick their platform
+# implementation through PALUMO_PLATFORM_DIR (src/platform/win or src/platform/unix).
+# Boost is used header-only (function, bind, lexical_cast), from the build machine's Debian package.
+find_path(PALUMO_BOOST_ROOT boost/version.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+
+if(WIN32)
+    set(PALUMO_PLATFORM win)
+    # Boost is header-only here; /usr/include itself must stay off the MinGW path (glibc headers).
+    set(PALUMO_BOOST_DIR ${CMAKE_BINARY_DIR}/boost-include)
+    file(MAKE_DIRECTORY ${PALUMO_BOOST_DIR})
+    file(CREATE_LINK ${PALUMO_BOOST_ROOT}/boost ${PALUMO_BOOST_DIR}/boost SYMBOLIC)
+    add_link_options(-static -static-libgcc -static-libstdc++)
+    set(PALUMO_EXPORT_DEFINITION "PALUMO_EXPORT=__declspec(dllexport)")
+    set(CMAKE_CROSSCOMPILING_EMULATOR
+        ${PROJECT_SOURCE_DIR}/tools/wine/run-under-wine.sh ${CMAKE_BINARY_DIR}/wineprefix)
+    set(CMAKE_SHARED_LIBRARY_PREFIX "")
+else()
+    set(PALUMO_PLATFORM unix)
+    set(PALUMO_BOOST_DIR ${PALUMO_BOOST_ROOT})
+    # Without this, template statics become GNU-unique symbols and dlclose never unloads the plug-in.
+    add_compile_options(-fno-gnu-unique)
+    set(PALUMO_EXPORT_DEFINITION "PALUMO_EXPORT=__attribute__((visibility(\"default\")))")
+endif()
+set(PALUMO_PLATFORM_DIR ${PROJECT_SOURCE_DIR}/src/platform/${PALUMO_PLATFORM})
+
+if(PALUMO_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+# A shared library that exports nothing but what its export list names.
+function(palumo_export_only target)
+    if(WIN32)
+        target_sources(${target} PRIVATE ${ARGN}.def)
+    else()
+        target_link_options(${target} PRIVATE -Wl,--version-script=${ARGN}.map -Wl,--no-undefined)
+    endif()
+endfunction()

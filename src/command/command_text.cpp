@@ -1,0 +1,28 @@
+#include "command/command_text.h"
+
+#include "log/log.h"
+
+namespace {
+const char kSeparator = '|';
+}
+
+std::string ParseCommandName(const std::string& text) { return text.substr(0, text.find(kSeparator)); }
+
+std::vector<std::string> ParseParameters(const std::string& text) {
+    Log("Parameters of " + text);
+    std::vector<std::string> parameters;
+    std::string::size_type open = text.find(kSeparator);
+    while (open != std::string::npos) {
+        const std::string::size_type close = text.find(kSeparator, open + 1);
+        if (close == std::string::npos) break;
+        parameters.push_back(text.substr(open + 1, close - open - 1));
+        open = close;
+    }
+    return parameters;
+}
+
+std::string FormatReply(const Result& result) {
+    std::string reply = result.success ? "OK" : "ERROR";
+    if (!result.value.empty()) reply += kSeparator + result.value;
+    return reply;
+}

@@ -1,0 +1,87 @@
+#include "command/instrument.h"
+
+#include <boost/bind/bind.hpp>
+#include <exception>
+
+#include "command/command_text.h"
+#include "log/log.h"
+
+namespace {
+
+const char kGreeting[] = "Hello";
+const char kInit[] = "Init";
+
+Result Greeting(const std::string&, const Parameters&) { return Result(true, kGreeting); }
+
+std::string Summary(const Parameters& parameters) {
+    std::string summary;
+    for (Parameters::size_type i = 0; i < parameters.size(); ++i) {
+        if (i > 0) summary += ", ";
+        summary += parameters[i];
+    }
+    return summary;
+}
+
+}  // namespace
+
+Instrument::Instrument() {
+    commandTable_[kGreeting] = &Greeting;
+    Add("AbortCalibration", &Instrument::AbortCalibration);
+    Add("Calibrate", &Instrument::Calibrate);
+    Add("CalibrateStep", &Instrument::CalibrateStep);
+    Add("ClearSamples", &Instrument::ClearSamples);
+    Add("Configure", &Instrument::Configure);
+    Add("Connect", &Instrument::Connect);
+    Add("Disconnect", &Instrument::Disconnect);
+    Add("Execute", &Instrument::DriverExecute);
+    Add("GetAngleValue", &Instrument::GetAngleValue);
+    Add("GetAngles", &Instrument::GetAngles);
+    Add("GetAvailableSettings", &Instrument::GetAvailableSettings);
+    Add("GetCalProgress", &Instrument::GetCalProgress);
+    Add("GetCalStatus", &Instrument::GetCalStatus);
+    Add("GetCalSteps", &Instrument::GetCalSteps);
+    Add("GetCalMode", &Instrument::GetCalMode);
+    Add("GetLastErrorCode", &Instrument::GetLastErrorCode);
+    Add("GetLastErrorString", &Instrument::GetLastErrorString);
+    Add("GetOption", &Instrument::GetOption);
+    Add("GetSampleCount", &Instrument::GetSampleCount);
+    Add("GetSampleData", &Instrument::GetSampleData);
+    Add("GetSerialNumber", &Instrument::GetSerialNumber);
+    Add("GetSettingOptions", &Instrument::GetSettingOptions);
+    Add("GetSpectralData", &Instrument::GetSpectralData);
+    Add("GetSpectralDataAll", &Instrument::GetSpectralDataAll);
+    Add("GetWavelengths", &Instrument::GetWavelengths);
+    Add("GetWavelengthValue", &Instrument::GetWavelengthValue);
+    Add("IsConnected", &Instrument::IsConnected);
+    Add("IsDataReady", &Instrument::IsDataReady);
+    Add("Measure", &Instrument::Measure);
+    Add("SetCurrentSample", &Instrument::SetCurrentSample);
+    Add("SetLanguage", &Instrument::SetLanguage);
+    Add("SetOption", &Instrument::SetOption);
+}
+
+void Instrument::Add(const char* name, Member member) {
+    commandTable_[name] =
+        boost::bind(member, this, boost::placeholders::_1, boost::placeholders::_2);
+}
+
+Result Instrument::Execute(const std::string& text) {
+    std::string name = "?";
+    try {
+        name = ParseCommandName(text);
+        if (name.compare(0, sizeof kGreeting - 1, kGreeting) == 0) {
+            Log("Hello -> Hello");
+            return Result(true, kGreeting);
+        }
+        const Parameters parameters = ParseParameters(text);
+        if (name == kInit) return Init(parameters);
+
+        const CommandTable::const_iterator entry = commandTable_.find(name);
+        if (entry == commandTable_.end()) return Result("Unknown command \"" + name + "\"");
+
+        Log("Command " + name + " (" + Summary(parameters) + ")");
+        return entry->second(name, parameters);
+    } catch (const std::exception& error) {
+        return Result("Error executing command \"" + name + "\" (" + error.what() + ")");
+    }
+}

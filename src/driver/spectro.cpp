@@ -1,0 +1,42 @@
+#include "driver/spectro.h"
+
+namespace {
+
+// The loader's limit for a path, terminator included; a longer one fails like a missing file.
+const std::string::size_type kMaxPath = 260;
+const std::uint32_t kFileNameTooLong = 206;
+
+}  // namespace
+
+Spectro::~Spectro() { Unload(); }
+
+void Spectro::Unload() {
+    if (library_ != nullptr) platform::CloseLibrary(library_);
+    library_ = nullptr;
+#define PALUMO_CLEAR_ENTRY(name, result, parameters) name = nullptr;
+    PALUMO_DRIVER_FUNCTIONS(PALUMO_CLEAR_ENTRY)
+#undef PALUMO_CLEAR_ENTRY
+}
+
+bool Spectro::Load(const std::string& path) {
+    Unload();
+    if (path.size() >= kMaxPath) {
+        platform::SetLastError(kFileNameTooLong);
+        return false;
+    }
+    platform::LibraryHandle library = platform::OpenLibrary(path.c_str());
+    if (library == nullptr) return false;
+
+    // Resolve in order and stop at the first missing name; the handle is kept only when all exist.
+#define PALUMO_RESOLVE_ENTRY(name, result, parameters)                                       \
+    name = reinterpret_cast<result(*) parameters>(platform::FindFunction(library, #name)); \
+    if (name == nullptr) {                                                                 \
+        Unload();                                                                          \
+        platform::CloseLibrary(library);                                                   \
+        return false;                                                                      \
+    }
+    PALUMO_DRIVER_FUNCTIONS(PALUMO_RESOLVE_ENTRY)
+#undef PALUMO_RESOLVE_ENTRY
+    library_ = library;
+    return true;
+}

@@ -1,0 +1,29 @@
+// The binding of one instrument driver library: its handle and its 31 entry points, either all set
+// or none.
+#pragma once
+
+#include <string>
+
+#include "driver/driver_functions.h"
+#include "platform/platform.h"
+
+class Spectro {
+public:
+    Spectro() = default;
+    ~Spectro();
+    Spectro(const Spectro&) = delete;
+    Spectro& operator=(const Spectro&) = delete;
+
+    // Releases any loaded driver, then loads path and resolves all 31 functions. On false no
+    // library is held and platform::LastError() tells why.
+    bool Load(const std::string& path);
+    void Unload();
+    bool IsLoaded() const { return library_ != nullptr; }
+
+#define PALUMO_DECLARE_ENTRY(name, result, parameters) result(*name) parameters = nullptr;
+    PALUMO_DRIVER_FUNCTIONS(PALUMO_DECLARE_ENTRY)
+#undef PALUMO_DECLARE_ENTRY
+
+private:
+    platform::LibraryHandle library_ = nullptr;
+};

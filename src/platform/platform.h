@@ -1,0 +1,56 @@
+// The seam between the plug-in and the operating system. Everything that differs between Windows
+// and Linux sits behind these declarations; src/platform/win and src/platform/unix implement them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <streambuf>
+#include <string>
+
+namespace platform {
+
+// The separator the platform's own paths are written with.
+extern const char kPathSeparator;
+// The file name ending of a loadable library, dot included.
+extern const char kLibrarySuffix[];
+
+struct LocalTime {
+    unsigned year;
+    unsigned month;
+    unsigned day;
+    unsigned hour;
+    unsigned minute;
+    unsigned second;
+};
+
+LocalTime CurrentLocalTime();
+
+// The user's temporary folder; on Windows it usually ends in a separator, on Linux it does not.
+std::string TempDirectory();
+
+// A write buffer on the log file, or null when it cannot be opened. With truncate the file is
+// emptied, otherwise every write goes to its end. Other writers and readers are never locked out.
+std::unique_ptr<std::streambuf> OpenLogFile(const std::string& path, bool truncate);
+
+using LibraryHandle = void*;
+using GenericFunction = void (*)();
+
+// Null when the library cannot be loaded; LastError() then tells why.
+LibraryHandle OpenLibrary(const char* path);
+// Null when the library lacks the name; LastError() then tells why.
+GenericFunction FindFunction(LibraryHandle library, const char* name);
+void CloseLibrary(LibraryHandle library);
+// The calling thread's last error of the calls above, with the Windows codes on both platforms.
+std::uint32_t LastError();
+void SetLastError(std::uint32_t code);
+// The loader's own words on the last failure of the calls above, where it gives any.
+std::string LastLoaderMessage();
+
+// Makes ready to load fileName from folder and returns what to hand to OpenLibrary. Windows makes
+// the folder the library search folder, so the driver's own dependencies are found there too.
+std::string PrepareDriverLoad(const std::string& folder, const std::string& fileName);
+
+// Tells the user something went wrong, where nothing else would; returns once it was seen.
+void ShowMessage(const std::string& text, const std::string& caption);
+
+}  // namespace platform

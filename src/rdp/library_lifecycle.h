@@ -1,0 +1,8 @@
+// What the library does when the process loads and unloads it; the platform's entry code calls
+// these with the path of the library file.
+#pragma once
+
+#include <string>
+
+void OnProcessAttach(const std::string& modulePath);
+void OnProcessDetach();

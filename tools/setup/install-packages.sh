@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that the builds, tests and demo need. Idempotent: packages that are
+# already installed are skipped, so a second run costs only a dpkg query.
+set -euo pipefail
+
+packages=(
+  cmake ninja-build g++ pkg-config clang-format
+  libboost-dev libgtest-dev googletest
+  g++-mingw-w64-x86-64-posix wine64
+  freerdp2-x11 freerdp2-dev libwinpr2-dev xvfb openssl
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -q
+"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
