@@ -14,7 +14,6 @@ mkdir -p "$(dirname "$prefix")"
   flock 9
   if [ ! -f "$prefix/system.reg" ]; then
     "$wine" wineboot -i >/dev/null 2>&1 || true
-    "$server" -w
   fi
 ) 9>"$prefix.lock"
 # Keep a wineserver up between test programs: each start is then about three times faster.

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <boost/lexical_cast.hpp>
+#include <clocale>
+#include <limits>
+
+#include "commands/conversions.h"
+
+namespace {
+
+TEST(Conversions, ToIntReadsOneSignedDecimalNumberAndNothingElse) {
+    EXPECT_EQ(ToInt("12"), 12);
+    EXPECT_EQ(ToInt("+12"), 12);
+    EXPECT_EQ(ToInt("-3"), -3);
+    EXPECT_EQ(ToInt("007"), 7);
+    EXPECT_EQ(ToInt("-2147483648"), std::numeric_limits<int>::min());
+    EXPECT_EQ(ToInt("2147483647"), std::numeric_limits<int>::max());
+    for (const char* refused : {" 12", "12 ", "1.0", "0x10", "2147483648", "-2147483649", "", "+",
+                                "-", "+-1", "1e3", "\t1", "12|"}) {
+        EXPECT_THROW(ToInt(refused), boost::bad_lexical_cast) << '"' << refused << '"';
+    }
+}
+
+TEST(Conversions, ToLanguageWrapsNegativeNumbersIntoSixteenBits) {
+    EXPECT_EQ(ToLanguage("1031"), 1031);
+    EXPECT_EQ(ToLanguage("65535"), 65535);
+    EXPECT_EQ(ToLanguage("-1"), 65535);
+    EXPECT_EQ(ToLanguage("-0"), 0);
+    EXPECT_EQ(ToLanguage("-65535"), 1);
+    for (const char* refused : {"65536", "-65536", "en", "", " 1031", "99999999999999999999"}) {
+        EXPECT_THROW(ToLanguage(refused), boost::bad_lexical_cast) << '"' << refused << '"';
+    }
+}
+
+TEST(Conversions, TheConversionFailureCarriesBoostsText) {
+    try {
+        ToInt("x");
+        FAIL();
+    } catch (const std::exception& error) {
+        EXPECT_STREQ(error.what(),
+                     "bad lexical cast: source type value could not be interpreted as target");
+    }
+}
+
+TEST(Conversions, NumbersAreWrittenAsPrintfWritesThemWhateverTheLocale) {
+    std::setlocale(LC_ALL, "de_DE.UTF-8");  // A host may have set a decimal comma.
+    EXPECT_EQ(IntToText(-1), "-1");
+    EXPECT_EQ(IntToText(0), "0");
+    EXPECT_EQ(FloatToText(0.5f), "0.5");
+    EXPECT_EQ(FloatToText(12.3456789f), "12.34568");
+    EXPECT_EQ(FloatToText(0.00001f), "1e-05");
+    EXPECT_EQ(FloatToText(0.1f), "0.1");
+    EXPECT_EQ(FloatToText(100000000.0f), "1e+08");
+    EXPECT_EQ(FloatToText(123.0f), "123");
+    EXPECT_EQ(FloatToText(1234567.0f), "1234567");
+    EXPECT_EQ(FloatToText(12345678.0f), "1.234568e+07");
+    EXPECT_EQ(ShortFloatToText(12.3456789f), "12.3457");
+    EXPECT_EQ(ShortFloatToText(1234567.0f), "1.23457e+06");
+    std::setlocale(LC_ALL, "C");
+}
+
+TEST(Conversions, BarsTravelAsVertEntitiesWithoutRescanning) {
+    EXPECT_EQ(EscapeBar("a|b||c"), "a&vert;b&vert;&vert;c");
+    EXPECT_EQ(UnescapeBar("a&vert;b&vert;&vert;c"), "a|b||c");
+    EXPECT_EQ(UnescapeBar("&vert;vert;"), "|vert;");
+    EXPECT_EQ(EscapeBar("&vert;"), "&vert;");
+    EXPECT_EQ(EscapeBar(""), "");
+    EXPECT_EQ(UnescapeBar(""), "");
+    EXPECT_EQ(ReplaceAll("aaaa", "aa", "a"), "aa");
+}
+
+}  // namespace
