@@ -20,7 +20,7 @@ protected:
 TEST_F(PluginHostTest, LoadingEmptiesTheLogAndUnloadingClosesIt) {
     std::ofstream(log.Path()) << "left from an earlier run\n";
     {
-        PluginLibrary plugin;
+        PluginLibrary plugin(PALUMO_PLUGIN_PATH);
         EXPECT_EQ(plugin.Execute("Hello"), "OK|Hello");
     }
     const Lines lines = log.Lines();
@@ -35,9 +35,9 @@ TEST_F(PluginHostTest, LoadingEmptiesTheLogAndUnloadingClosesIt) {
 }
 
 TEST_F(PluginHostTest, EachLoadStartsTheLogAfresh) {
-    { PluginLibrary first; }
+    { PluginLibrary first(PALUMO_PLUGIN_PATH); }
     {
-        PluginLibrary second;
+        PluginLibrary second(PALUMO_PLUGIN_PATH);
         second.Execute("Hello");
     }
     EXPECT_EQ(log.Lines().size(), 6u) << log.Contents();
@@ -46,7 +46,7 @@ TEST_F(PluginHostTest, EachLoadStartsTheLogAfresh) {
 TEST_F(PluginHostTest, AFailedFirstOpenDoesNotEmptyTheLogLater) {
     const std::string folder = log.Folder();
     std::filesystem::remove_all(folder);
-    PluginLibrary plugin;
+    PluginLibrary plugin(PALUMO_PLUGIN_PATH);
     std::filesystem::create_directories(folder);
     std::ofstream(log.Path(), std::ios::binary) << "kept\n";
     plugin.Execute("Hello");
@@ -55,7 +55,7 @@ TEST_F(PluginHostTest, AFailedFirstOpenDoesNotEmptyTheLogLater) {
 }
 
 TEST_F(PluginHostTest, CopiesTheReplyOnlyWhenItAndItsZeroFit) {
-    PluginLibrary plugin;
+    PluginLibrary plugin(PALUMO_PLUGIN_PATH);
     std::uint32_t length = 99;
     char buffer[16];
     std::memset(buffer, '#', sizeof buffer);
@@ -77,7 +77,7 @@ TEST_F(PluginHostTest, CopiesTheReplyOnlyWhenItAndItsZeroFit) {
 }
 
 TEST_F(PluginHostTest, NullPointersAreNeverFollowed) {
-    PluginLibrary plugin;
+    PluginLibrary plugin(PALUMO_PLUGIN_PATH);
     std::uint32_t length = 99;
     char buffer[16] = "untouched";
     plugin.simulationExecute(nullptr, buffer, sizeof buffer, &length);
@@ -91,7 +91,7 @@ TEST_F(PluginHostTest, NullPointersAreNeverFollowed) {
 }
 
 TEST_F(PluginHostTest, AnswersEveryKindOfCommandText) {
-    PluginLibrary plugin;
+    PluginLibrary plugin(PALUMO_PLUGIN_PATH);
     EXPECT_EQ(plugin.Execute(""), "ERROR|Unknown command \"\"");
     EXPECT_EQ(plugin.Execute("Init"), "ERROR|Missing parameter");
     EXPECT_EQ(plugin.Execute("IsConnected"), "ERROR|No driver loaded");

@@ -1,4 +1,5 @@
-// The built plug-in, loaded for the life of one object and unloaded again at its end.
+// The plug-in library as a local program sees it: loaded for the life of one object, driven
+// through SimulationExecute, and unloaded again at its end.
 #pragma once
 
 #include <cstddef>
@@ -11,13 +12,14 @@ class PluginLibrary {
 public:
     using SimulationExecuteFunction = void (*)(const char*, char*, std::size_t, std::uint32_t*);
 
-    PluginLibrary();
+    // Throws std::runtime_error when the library cannot be loaded or lacks SimulationExecute.
+    explicit PluginLibrary(const std::string& path);
     ~PluginLibrary();
     PluginLibrary(const PluginLibrary&) = delete;
     PluginLibrary& operator=(const PluginLibrary&) = delete;
 
     platform::GenericFunction Find(const char* name) const;
-    // Runs one command through SimulationExecute with a roomy buffer; returns the reply.
+    // Runs one command with a buffer large enough for any reply; "" when none was copied.
     std::string Execute(const std::string& command) const;
 
     SimulationExecuteFunction simulationExecute;
@@ -25,3 +27,6 @@ public:
 private:
     platform::LibraryHandle library_;
 };
+
+// The plug-in's file name on this platform.
+std::string PluginFileName();

@@ -1,0 +1,60 @@
+// Channel data and write completions, as the client reports them on either open channel.
+#include <cstring>
+#include <exception>
+
+#include "log/log.h"
+#include "rdp/virtual_channel_rdp.h"
+
+std::string ChannelDataToText(const void* data, UINT32 length) {
+    std::string text(static_cast<std::size_t>(length) + 2, '\0');
+    if (length > 0 && data != nullptr) std::memcpy(&text[0], data, length);
+    return text;
+}
+
+void VCAPITYPE VirtualChannelOpenEvent(DWORD, UINT event, LPVOID data, UINT32 dataLength, UINT32,
+                                       UINT32 dataFlags) {
+    Log("VirtualChannelOpenEvent");
+    if (data == nullptr) dataLength = 0;
+    switch (event) {
+        case CHANNEL_EVENT_DATA_RECEIVED:
+            Log("-Event \"Data received\": \"" + ChannelDataToText(data, dataLength) + "\"");
+            try {
+                thePlugin.OnVirtualChannelChunk(static_cast<const char*>(data), dataLength,
+                                                dataFlags);
+            } catch (const std::exception&) {
+                // The request is dropped; the client's thread must never see an exception.
+            }
+            break;
+        case CHANNEL_EVENT_WRITE_COMPLETE:
+            Log("-Event \"Write complete\"");
+            thePlugin.OnWriteFinished(data);
+            break;
+        case CHANNEL_EVENT_WRITE_CANCELLED:
+            Log("-Event \"Write cancelled\"");
+            thePlugin.OnWriteFinished(data);
+            break;
+        default:
+            break;
+    }
+}
+
+void VirtualChannelRDP::OnVirtualChannelChunk(const char* data, UINT32 length, UINT32 flags) {
+    switch (assembler_.Add(data, length, flags)) {
+        case MessageAssembler::Outcome::Incomplete:
+            break;
+        case MessageAssembler::Outcome::Complete:
+            OnVirtualChannelDataReceived(assembler_.Message() + std::string(2, '\0'));
+            break;
+        case MessageAssembler::Outcome::TooLong:
+            Log("! Request too long (" + std::to_string(assembler_.DiscardedLength()) +
+                " bytes), discarded");
+            SendResponse("ERROR|Request too long");
+            break;
+    }
+}
+
+void VirtualChannelRDP::OnVirtualChannelDataReceived(const std::string& request) {
+    Log("OnVirtualChannelDataReceived");
+    Log("--> " + request);
+    SendResponse(ProcessRequest(request));
+}

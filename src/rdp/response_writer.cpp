@@ -1,0 +1,54 @@
+// Replies go out on the data channel, one client write each, at most one chunk long.
+#include "log/log.h"
+#include "rdp/virtual_channel_rdp.h"
+
+namespace {
+
+const std::size_t kMaxResponseLength = CHANNEL_CHUNK_LENGTH;
+
+const char* ReturnCodeName(UINT code) {
+    switch (code) {
+        case CHANNEL_RC_NOT_CONNECTED:
+            return "CHANNEL_RC_NOT_CONNECTED";
+        case CHANNEL_RC_BAD_CHANNEL_HANDLE:
+            return "CHANNEL_RC_BAD_CHANNEL_HANDLE";
+        case CHANNEL_RC_NO_MEMORY:
+            return "CHANNEL_RC_NO_MEMORY";
+        case CHANNEL_RC_NULL_DATA:
+            return "CHANNEL_RC_NULL_DATA";
+        case CHANNEL_RC_ZERO_LENGTH:
+            return "CHANNEL_RC_ZERO_LENGTH";
+        default:
+            return "???";
+    }
+}
+
+}  // namespace
+
+void VirtualChannelRDP::SendResponse(const std::string& reply) {
+    Log("<-- " + reply);
+    if (reply.size() > kMaxResponseLength) {
+        Log("! Sending response failed (Response too long)");
+        // The server waits for an answer to every request: tell it why there is none.
+        SendResponse("ERROR|Response too long");
+        return;
+    }
+    // The client reads the bytes after this call returns, until it reports the write finished.
+    auto buffer = std::make_unique<std::vector<char>>(reply.begin(), reply.end());
+    buffer->push_back('\0');
+    void* userData = buffer.get();
+    {
+        const std::lock_guard<std::mutex> lock(writesMutex_);
+        pendingWrites_.emplace(userData, std::move(buffer));
+    }
+    const UINT result = pVirtualChannelWrite(dataOpenHandle, userData,
+                                             static_cast<ULONG>(reply.size()), userData);
+    if (result == CHANNEL_RC_OK) return;
+    OnWriteFinished(userData);
+    Log(std::string("! Sending response failed (") + ReturnCodeName(result) + ")");
+}
+
+void VirtualChannelRDP::OnWriteFinished(void* userData) {
+    const std::lock_guard<std::mutex> lock(writesMutex_);
+    pendingWrites_.erase(userData);
+}

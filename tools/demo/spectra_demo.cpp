@@ -1,0 +1,80 @@
+// palumo-demo: what a server application does with the plug-in, run locally through
+// SimulationExecute on the simulated instrument: load the driver, connect, calibrate, measure a
+// sample and read its spectrum at every angle.
+#include <exception>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "plugin_library.h"
+#include "program_folder.h"
+#include "spectra_table.h"
+
+namespace {
+
+const char kUsage[] =
+    "Usage: palumo-demo [--plugin PATH] [--sample White|Black|Red|Blue|Silver]\n"
+    "\n"
+    "Measures one sample on the simulated instrument through the plug-in and prints every\n"
+    "command with its reply, then the reflectance spectra (percent) per angle as a table.\n";
+
+class Session {
+public:
+    explicit Session(const std::string& pluginPath) : plugin_(pluginPath) {}
+
+    // Runs a command, prints it with its reply, and returns the reply's value.
+    std::string Expect(const std::string& command, const std::string& expectedStatus = "OK") {
+        const std::string reply = plugin_.Execute(command);
+        std::cout << "  " << command << " -> " << reply << '\n';
+        const std::string::size_type bar = reply.find('|');
+        if (reply.substr(0, bar) != expectedStatus) {
+            throw std::runtime_error("unexpected reply to " + command + ": " + reply);
+        }
+        return bar == std::string::npos ? std::string() : reply.substr(bar + 1);
+    }
+
+private:
+    PluginLibrary plugin_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string pluginPath = ProgramFolder(argv[0]) + PluginFileName();
+    std::string sample = "Red";
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if ((argument == "--plugin" || argument == "--sample") && i + 1 < argc) {
+            (argument == "--plugin" ? pluginPath : sample) = argv[++i];
+        } else {
+            std::cerr << kUsage;
+            return argument == "--help" || argument == "-h" ? 0 : 2;
+        }
+    }
+    try {
+        Session session(pluginPath);
+        std::cout << "Session on the simulated instrument:\n";
+        session.Expect("Hello|");
+        session.Expect("Init|sim|");
+        session.Expect("Connect|");
+        session.Expect("GetSerialNumber|");
+        session.Expect("Calibrate|");
+        session.Expect("SetOption|Sample|" + sample + "|");
+        if (session.Expect("Measure|") != "true") throw std::runtime_error("the measurement failed");
+        const int angles = std::stoi(session.Expect("GetAngles|"));
+        std::vector<AngleSpectrum> spectra;
+        for (int angle = 0; angle < angles; ++angle) {
+            const std::string index = std::to_string(angle);
+            const std::string name = session.Expect("GetAngleValue|" + index + "|");
+            spectra.push_back({name, session.Expect("GetSpectralDataAll|" + index + "|")});
+        }
+        session.Expect("Disconnect|");
+        std::cout << "\nReflectance of sample " << sample << " in percent:\n";
+        PrintSpectraTable(std::cout, spectra);
+        return 0;
+    } catch (const std::exception& error) {
+        std::cerr << "palumo-demo: " << error.what() << '\n';
+        return 1;
+    }
+}

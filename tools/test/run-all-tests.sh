@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Every test of both targets: the Linux build, the Windows build under Wine, and the Linux build
+# under AddressSanitizer and UndefinedBehaviorSanitizer. Installs what it needs first.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+tools/setup/install-packages.sh
+for preset in linux windows asan; do
+    echo "=== $preset"
+    cmake --workflow --preset "$preset"
+done
