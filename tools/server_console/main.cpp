@@ -1,0 +1,145 @@
+// palumo-server-console: what a support engineer runs to check that a client machine's plug-in
+// and driver answer. See HelpText in options.cpp and README.md.
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <vector>
+
+#include <winpr/wlog.h>
+
+#include "interactive.h"
+#include "options.h"
+#include "rdp_server.h"
+#include "script.h"
+#include "script_error.h"
+#include "session.h"
+
+namespace {
+
+const char Program[] = "palumo-server-console";
+
+enum ExitStatus { Passed = 0, Failed = 1, Usage = 2, NoSession = 3 };
+
+// The script's steps, or nothing when the lines are to be typed in.
+std::optional<std::vector<Step>> LoadScript(const Options& options) {
+    if (!options.commands.empty()) {
+        std::vector<Step> steps;
+        for (const std::string& line : options.commands) {
+            try {
+                if (auto step = ParseLine(line)) steps.push_back(std::move(*step));
+            } catch (const ScriptError& error) {
+                throw ScriptError("--command '" + line + "': " + error.what());
+            }
+        }
+        return steps;
+    }
+    if (options.scriptFile.empty() || options.scriptFile == "-") {
+        if (options.scriptFile.empty() && isatty(STDIN_FILENO)) return std::nullopt;
+        return ParseScript(std::cin, "standard input");
+    }
+    std::ifstream file(options.scriptFile);
+    if (!file) {
+        throw ScriptError("cannot read the script " + options.scriptFile + ": " +
+                          std::strerror(errno));
+    }
+    return ParseScript(file, options.scriptFile);
+}
+
+std::string ProgramFolder() {
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (length <= 0) return ".";
+    const std::string program(path, static_cast<std::size_t>(length));
+    return program.substr(0, program.rfind('/'));
+}
+
+ServerSettings ServerSettingsFrom(const Options& options) {
+    const std::string folder = ProgramFolder();
+    return {options.bindAddress, options.port,
+            options.certificateFile.empty() ? folder + "/" + DefaultCertificateName
+                                            : options.certificateFile,
+            options.privateKeyFile.empty() ? folder + "/" + DefaultPrivateKeyName
+                                           : options.privateKeyFile};
+}
+
+int Report(const Session& session) {
+    std::cout << session.requests() << (session.requests() == 1 ? " request, " : " requests, ");
+    if (session.problems() == 0) {
+        std::cout << "every reply as expected" << std::endl;
+        return Passed;
+    }
+    std::cout << session.problems() << (session.problems() == 1 ? " problem" : " problems")
+              << " (see FAILED above)" << std::endl;
+    return Failed;
+}
+
+int RunSession(const Options& options, const std::optional<std::vector<Step>>& script) {
+    RdpServer server(ServerSettingsFrom(options));
+    std::cout << "Listening on " << options.bindAddress << ":" << server.port()
+              << ", waiting for a client" << std::endl;
+    server.AcceptClient(options.connectTimeout);
+    std::cout << "Client logged on; channels " << ChannelName(Channel::Command) << " and "
+              << ChannelName(Channel::Data) << " open" << std::endl;
+    Session session(server, std::cout, options.replyTimeout, options.repeat);
+    try {
+        if (script) {
+            for (const Step& step : *script) {
+                if (!session.Run(step)) {
+                    std::cout << "Stopped: the lines below it would get late replies" << std::endl;
+                    break;
+                }
+            }
+        } else {
+            RunInteractive(session, STDIN_FILENO, std::cout);
+        }
+    } catch (const ConnectionLost& lost) {
+        std::cout << "  FAILED: " << lost.what() << std::endl;
+        Report(session);
+        return Failed;
+    }
+    const int status = Report(session);
+    if (options.endSession) server.EndSession();
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    Options options;
+    try {
+        options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const UsageError& error) {
+        std::cerr << Program << ": " << error.what() << "\nTry '" << Program << " --help'."
+                  << std::endl;
+        return Usage;
+    }
+    if (options.help) {
+        std::cout << HelpText(Program);
+        return Passed;
+    }
+    std::optional<std::vector<Step>> script;
+    try {
+        // Before anyone connects: a typo in the script should not cost a session.
+        script = LoadScript(options);
+    } catch (const ScriptError& error) {
+        std::cerr << Program << ": " << error.what() << std::endl;
+        return Usage;
+    }
+    // A client that hangs up must end in an error message, not in a signal.
+    std::signal(SIGPIPE, SIG_IGN);
+    // FreeRDP's own warnings drown the console's output; WLOG_LEVEL=WARN brings them back.
+    if (!std::getenv("WLOG_LEVEL")) WLog_SetLogLevel(WLog_GetRoot(), WLOG_ERROR);
+    try {
+        return RunSession(options, script);
+    } catch (const SetupError& error) {
+        std::cerr << Program << ": " << error.what() << std::endl;
+        return NoSession;
+    }
+}

@@ -1,0 +1,16 @@
+// The escapes of the script format, so that a script can send and expect any bytes, and long
+// requests, in readable text:
+//   \\  \n  \r  \t         backslash, line feed, carriage return, tab
+//   \xHH                   the byte with hexadecimal value HH
+//   \repeat{N}{TEXT}       TEXT (escapes allowed, '}' written \}) N times
+//   \ before any other punctuation character: that character (\# \! \= \{ \})
+#pragma once
+
+#include <string>
+
+// Throws ScriptError on an unknown or malformed escape.
+std::string DecodeEscapes(const std::string& text);
+
+// The inverse, for printing what arrived: backslashes, control and non-ASCII bytes escaped, long
+// runs of one byte written as \repeat. DecodeEscapes gives back the original bytes.
+std::string EncodeEscapes(const std::string& bytes);
