@@ -36,13 +36,14 @@ void VirtualChannelRDP::SendResponse(const std::string& reply) {
     // The client reads the bytes after this call returns, until it reports the write finished.
     auto buffer = std::make_unique<std::vector<char>>(reply.begin(), reply.end());
     buffer->push_back('\0');
+    char* bytes = buffer->data();
     void* userData = buffer.get();
     {
         const std::lock_guard<std::mutex> lock(writesMutex_);
         pendingWrites_.emplace(userData, std::move(buffer));
     }
-    const UINT result = pVirtualChannelWrite(dataOpenHandle, userData,
-                                             static_cast<ULONG>(reply.size()), userData);
+    const UINT result =
+        pVirtualChannelWrite(dataOpenHandle, bytes, static_cast<ULONG>(reply.size()), userData);
     if (result == CHANNEL_RC_OK) return;
     OnWriteFinished(userData);
     Log(std::string("! Sending response failed (") + ReturnCodeName(result) + ")");
