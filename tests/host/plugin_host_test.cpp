@@ -26,7 +26,8 @@ TEST_F(PluginHostTest, LoadingEmptiesTheLogAndUnloadingClosesIt) {
     const Lines lines = log.Lines();
     ASSERT_EQ(lines.size(), 6u) << log.Contents();
     EXPECT_TRUE(std::regex_match(
-        lines[0], std::regex(R"(VirtualChannelRDP \([A-Z][a-z]{2} [ 0-9]\d \d{4}\d\d:\d\d:\d\d R\))")))
+        lines[0],
+        std::regex(R"(VirtualChannelRDP \([A-Z][a-z]{2} [ 0-9]\d \d{4}\d\d:\d\d:\d\d R\))")))
         << lines[0];
     EXPECT_EQ(Lines(lines.begin() + 1, lines.end()),
               (Lines{"ProcessAttach", "SimulationExecute", "Hello -> Hello", "ProcessDetach",
@@ -35,7 +36,11 @@ TEST_F(PluginHostTest, LoadingEmptiesTheLogAndUnloadingClosesIt) {
 }
 
 TEST_F(PluginHostTest, EachLoadStartsTheLogAfresh) {
-    { PluginLibrary first(PALUMO_PLUGIN_PATH); }
+    {
+        // A failed driver load must not keep the plug-in from unloading.
+        PluginLibrary first(PALUMO_PLUGIN_PATH);
+        first.Execute("Init|no-such-driver|");
+    }
     {
         PluginLibrary second(PALUMO_PLUGIN_PATH);
         second.Execute("Hello");

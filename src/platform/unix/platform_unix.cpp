@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <ext/stdio_filebuf.h>
@@ -21,13 +22,16 @@ namespace {
 const std::uint32_t kModuleNotFound = 126;
 const std::uint32_t kProcedureNotFound = 127;
 
+// Plain arrays only: a thread_local with a destructor would keep the plug-in from ever being
+// unloaded while the thread lives.
 thread_local std::uint32_t lastError = 0;
-thread_local std::string lastLoaderMessage;
+thread_local char lastLoaderMessage[512];
 
 void RememberFailure(std::uint32_t code) {
     lastError = code;
     const char* message = dlerror();
-    lastLoaderMessage = message != nullptr ? message : "";
+    std::snprintf(lastLoaderMessage, sizeof lastLoaderMessage, "%s",
+                  message != nullptr ? message : "");
 }
 
 }  // namespace
@@ -46,8 +50,7 @@ std::string TempDirectory() { return TempDirectoryFromEnvironment(std::getenv("T
 std::unique_ptr<std::streambuf> OpenLogFile(const std::string& path, bool truncate) {
     // In a shared /tmp another user could plant a link here: never follow one, and keep the file
     // private to the user.
-    const int flags =
-        O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (truncate ? O_TRUNC : O_APPEND);
+    const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (truncate ? O_TRUNC : O_APPEND);
     const int fd = open(path.c_str(), flags, 0600);
     if (fd < 0) return nullptr;
     return std::make_unique<__gnu_cxx::stdio_filebuf<char>>(fd, std::ios::out);
@@ -76,7 +79,7 @@ std::uint32_t LastError() { return lastError; }
 
 void SetLastError(std::uint32_t code) {
     lastError = code;
-    lastLoaderMessage.clear();
+    lastLoaderMessage[0] = '\0';
 }
 
 std::string LastLoaderMessage() { return lastLoaderMessage; }
