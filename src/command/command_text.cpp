@@ -6,7 +6,9 @@ namespace {
 const char kSeparator = '|';
 }
 
-std::string ParseCommandName(const std::string& text) { return text.substr(0, text.find(kSeparator)); }
+std::string ParseCommandName(const std::string& text) {
+    return text.substr(0, text.find(kSeparator));
+}
 
 std::vector<std::string> ParseParameters(const std::string& text) {
     Log("Parameters of " + text);

@@ -8,7 +8,8 @@ Result Instrument::Configure(const std::string&, const Parameters&) {
 }
 
 Result Instrument::GetAvailableSettings(const std::string&, const Parameters&) {
-    return WithDriver([&] { return Result(true, EscapeBar(CopyDriverText(spectro_.GetAvailableSettings()))); });
+    return WithDriver(
+        [&] { return Result(true, EscapeBar(CopyDriverText(spectro_.GetAvailableSettings()))); });
 }
 
 Result Instrument::GetSettingOptions(const std::string&, const Parameters& parameters) {
@@ -20,13 +21,15 @@ Result Instrument::GetSettingOptions(const std::string&, const Parameters& param
 Result Instrument::GetOption(const std::string&, const Parameters& parameters) {
     if (parameters.empty()) return MissingParameter();
     const std::string option = UnescapeBar(parameters[0]);
-    return WithDriver(
-        [&] { return Result(true, EscapeBar(CopyDriverText(spectro_.GetOption(option.c_str())))); });
+    return WithDriver([&] {
+        return Result(true, EscapeBar(CopyDriverText(spectro_.GetOption(option.c_str()))));
+    });
 }
 
 Result Instrument::SetOption(const std::string&, const Parameters& parameters) {
     if (parameters.size() < 2) return MissingParameter();
     const std::string option = UnescapeBar(parameters[0]);
     const std::string value = UnescapeBar(parameters[1]);
-    return WithDriver([&] { return BoolResult(spectro_.SetOption(option.c_str(), value.c_str())); });
+    return WithDriver(
+        [&] { return BoolResult(spectro_.SetOption(option.c_str(), value.c_str())); });
 }

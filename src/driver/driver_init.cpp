@@ -23,6 +23,6 @@ Result Instrument::Init(const Parameters& parameters) {
     const std::string loaderMessage = platform::LastLoaderMessage();
     Log("Loading Driver error");
     if (!loaderMessage.empty()) Log(loaderMessage);
-    return Result("Error loading driver (\"" + name + "\") on client [Error: " +
-                  std::to_string(error) + "]");
+    return Result("Error loading driver (\"" + name +
+                  "\") on client [Error: " + std::to_string(error) + "]");
 }

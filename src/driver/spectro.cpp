@@ -27,8 +27,9 @@ bool Spectro::Load(const std::string& path) {
     platform::LibraryHandle library = platform::OpenLibrary(path.c_str());
     if (library == nullptr) return false;
 
-    // Resolve in order and stop at the first missing name; the handle is kept only when all exist.
-#define PALUMO_RESOLVE_ENTRY(name, result, parameters)                                       \
+        // Resolve in order and stop at the first missing name; the handle is kept only when all
+        // exist.
+#define PALUMO_RESOLVE_ENTRY(name, result, parameters)                                     \
     name = reinterpret_cast<result(*) parameters>(platform::FindFunction(library, #name)); \
     if (name == nullptr) {                                                                 \
         Unload();                                                                          \

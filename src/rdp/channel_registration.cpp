@@ -66,9 +66,8 @@ bool VirtualChannelRDP::InitVirtualChannels() {
     Log(std::string("Data channel: ") + DataChannelName);
     CHANNEL_DEF channels[] = {ChannelDefinition(CommandChannelName),
                               ChannelDefinition(DataChannelName)};
-    const UINT result = pVirtualChannelInit(&initHandle, channels, 2,
-                                            VIRTUAL_CHANNEL_VERSION_WIN2000,
-                                            &VirtualChannelInitEvent);
+    const UINT result = pVirtualChannelInit(
+        &initHandle, channels, 2, VIRTUAL_CHANNEL_VERSION_WIN2000, &VirtualChannelInitEvent);
     if (result == CHANNEL_RC_OK) {
         LogBare("Virtual channel init successful");
         return true;

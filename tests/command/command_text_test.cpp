@@ -43,8 +43,8 @@ TEST(CommandText, LogsTheWholeTextBeforeCuttingParameters) {
     ScratchLog log;
     ParseParameters("GetOption|a|");
     ParseParameters("");
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Parameters of GetOption|a|",
-                                                     "Parameters of "}));
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>{"Parameters of GetOption|a|", "Parameters of "}));
 }
 
 TEST(CommandText, RepliesWithStatusAndValueWhenThereIsOne) {

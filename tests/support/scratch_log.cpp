@@ -43,7 +43,9 @@ ScratchLog::~ScratchLog() {
     std::filesystem::remove_all(folder_, ignored);
 }
 
-std::string ScratchLog::Path() const { return (std::filesystem::path(folder_) / kLogFileName).string(); }
+std::string ScratchLog::Path() const {
+    return (std::filesystem::path(folder_) / kLogFileName).string();
+}
 
 std::string ScratchLog::Contents() const {
     std::ifstream file(Path(), std::ios::binary);
@@ -61,7 +63,8 @@ std::vector<std::string> ScratchLog::Lines(bool stamped) const {
         std::string::size_type stop = contents.find(end, start);
         if (stop == std::string::npos) stop = contents.size();
         std::string line = contents.substr(start, stop - start);
-        if (stamped) line = std::regex_replace(line, stamp, "", std::regex_constants::format_first_only);
+        if (stamped)
+            line = std::regex_replace(line, stamp, "", std::regex_constants::format_first_only);
         lines.push_back(line);
         start = stop + end.size();
     }

@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
         session.Expect("GetSerialNumber|");
         session.Expect("Calibrate|");
         session.Expect("SetOption|Sample|" + sample + "|");
-        if (session.Expect("Measure|") != "true") throw std::runtime_error("the measurement failed");
+        if (session.Expect("Measure|") != "true")
+            throw std::runtime_error("the measurement failed");
         const int angles = std::stoi(session.Expect("GetAngles|"));
         std::vector<AngleSpectrum> spectra;
         for (int angle = 0; angle < angles; ++angle) {

@@ -16,7 +16,7 @@ enum class CalibrationStatus {
 };
 
 class Calibration {
-  public:
+public:
     // The step names in the order the instrument asks for them, "|" between them.
     static std::string StepList();
 
@@ -35,7 +35,7 @@ class Calibration {
     // The first step the current calibration still lacks; "" when calibrated.
     std::string NextStep() const;
 
-  private:
+private:
     int StepsDone() const;
 
     // In the order instruments usually ask for the tiles; the simulation takes either order.

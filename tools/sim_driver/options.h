@@ -9,7 +9,7 @@
 namespace sim {
 
 class Options {
-  public:
+public:
     // Every setting at its value after switching the instrument on.
     Options();
 
@@ -28,7 +28,7 @@ class Options {
     // Whether ultraviolet light reaches the sample, that is the UV cut filter is out of the beam.
     bool UltravioletIncluded() const;
 
-  private:
+private:
     struct Setting {
         std::string name;
         // Empty for a setting that takes any text.

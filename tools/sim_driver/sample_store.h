@@ -8,7 +8,7 @@
 namespace sim {
 
 class SampleStore {
-  public:
+public:
     // Stores the reading as the newest sample and makes it the current one.
     void Add(const Reading& reading);
     void Clear();
@@ -18,7 +18,7 @@ class SampleStore {
     // Null while the store is empty.
     const Reading* Current() const;
 
-  private:
+private:
     std::vector<Reading> samples_;
     int current_ = -1;
 };

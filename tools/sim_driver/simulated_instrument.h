@@ -14,7 +14,7 @@
 namespace sim {
 
 class SimulatedInstrument {
-  public:
+public:
     // What a failed call that answers a number or a spectral value returns.
     static const int kFailedNumber = -1;
 
@@ -61,7 +61,7 @@ class SimulatedInstrument {
     int LastErrorCode() const;
     std::string LastErrorText() const;
 
-  private:
+private:
     bool Fail(ErrorCode code);
     float FailedValue(ErrorCode code);
     float ValueOf(const Reading* reading, ErrorCode missing, int angle, int wavelength);

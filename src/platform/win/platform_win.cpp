@@ -1,8 +1,8 @@
 #include <windows.h>
 
-#include <ext/stdio_filebuf.h>
 #include <share.h>
 #include <cstdio>
+#include <ext/stdio_filebuf.h>
 
 #include "platform/platform.h"
 #include "platform/win/temp_directory.h"

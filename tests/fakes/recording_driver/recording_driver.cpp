@@ -73,8 +73,12 @@ bool SetLanguage(unsigned short language) {
 }
 int GetAngles() { return Record(__func__), Number(__func__); }
 int GetWavelengths() { return Record(__func__), Number(__func__); }
-const char* GetAngleValue(int index) { return Record(__func__, std::to_string(index)), Text(__func__); }
-int GetWavelengthValue(int index) { return Record(__func__, std::to_string(index)), Number(__func__); }
+const char* GetAngleValue(int index) {
+    return Record(__func__, std::to_string(index)), Text(__func__);
+}
+int GetWavelengthValue(int index) {
+    return Record(__func__, std::to_string(index)), Number(__func__);
+}
 bool Measure() { return Record(__func__), Flag(__func__); }
 float GetSpectralData(int angle, int wavelength) {
     return Record(__func__, Pair(angle, wavelength)), Value(__func__);

@@ -7,7 +7,7 @@
 #include "driver/spectro.h"
 
 class SimDriverTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_TRUE(sim.IsLoaded()) << "cannot load " << SIM_DRIVER_PATH;
         ASSERT_STREQ(sim.Execute("reset"), "ok");
@@ -21,7 +21,7 @@ class SimDriverTest : public ::testing::Test {
 
     Spectro& sim = Sim();
 
-  private:
+private:
     static Spectro& Sim() {
         static Spectro spectro;
         if (!spectro.IsLoaded()) spectro.Load(SIM_DRIVER_PATH);

@@ -11,7 +11,7 @@ namespace {
 using Spectrum = std::vector<float>;
 
 class SimDriverMeasurement : public SimDriverTest {
-  protected:
+protected:
     void SetUp() override {
         SimDriverTest::SetUp();
         ConnectAndCalibrate();
