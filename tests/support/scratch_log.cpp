@@ -20,7 +20,12 @@ void SetTempFolderForProcess(const std::string& folder) {
     // GetTempPathA reads TMP; the trailing separator is what Windows itself reports.
     _putenv_s("TMP", folder.empty() ? "" : (folder + "\\").c_str());
 #else
-    setenv("TMPDIR", folder.c_str(), 1);
+    // An empty TMPDIR is no default: the next test's temp_directory_path() would fail on it.
+    if (folder.empty()) {
+        unsetenv("TMPDIR");
+    } else {
+        setenv("TMPDIR", folder.c_str(), 1);
+    }
 #endif
 }
 
