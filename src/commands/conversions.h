@@ -3,11 +3,8 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "command/result.h"
-
-using Parameters = std::vector<std::string>;
 
 // One decimal whole number in the whole text: an optional sign, digits, nothing else. Anything else
 // throws boost::bad_lexical_cast.

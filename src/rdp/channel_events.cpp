@@ -1,4 +1,6 @@
 // Channel data and write completions, as the client reports them on either open channel.
+#include "rdp/channel_events.h"
+
 #include <cstring>
 #include <exception>
 

@@ -4,6 +4,7 @@
 
 #include "log/log.h"
 #include "platform/platform.h"
+#include "rdp/channel_events.h"
 #include "rdp/virtual_channel_rdp.h"
 
 namespace {
@@ -45,10 +46,6 @@ void VCAPITYPE VirtualChannelInitEvent(LPVOID, UINT event, LPVOID data, UINT dat
 }
 
 }  // namespace
-
-// Defined with the channel events.
-void VCAPITYPE VirtualChannelOpenEvent(DWORD openHandle, UINT event, LPVOID data, UINT32 dataLength,
-                                       UINT32 totalLength, UINT32 dataFlags);
 
 extern "C" PALUMO_EXPORT BOOL VCAPITYPE VirtualChannelEntry(PCHANNEL_ENTRY_POINTS entryPoints) {
     Log("VirtualChannelEntry");

@@ -62,6 +62,3 @@ private:
 };
 
 extern VirtualChannelRDP thePlugin;
-
-// The bytes a client delivered, followed by two zero bytes.
-std::string ChannelDataToText(const void* data, UINT32 length);
