@@ -80,14 +80,15 @@ int Report(const Session& session) {
     return Failed;
 }
 
-int RunSession(const Options& options, const std::optional<std::vector<Step>>& script) {
+int RunSession(const Options& options, const std::optional<std::vector<Step>>& script,
+               std::ostream* replies) {
     RdpServer server(ServerSettingsFrom(options));
     std::cout << "Listening on " << options.bindAddress << ":" << server.port()
               << ", waiting for a client" << std::endl;
     server.AcceptClient(options.connectTimeout);
     std::cout << "Client logged on; channels " << ChannelName(Channel::Command) << " and "
               << ChannelName(Channel::Data) << " open" << std::endl;
-    Session session(server, std::cout, options.replyTimeout, options.repeat);
+    Session session(server, std::cout, options.replyTimeout, options.repeat, replies);
     try {
         if (script) {
             for (const Step& step : *script) {
@@ -132,12 +133,21 @@ int main(int argc, char* argv[]) {
         std::cerr << Program << ": " << error.what() << std::endl;
         return Usage;
     }
+    std::ofstream replies;
+    if (!options.repliesFile.empty()) {
+        replies.open(options.repliesFile);
+        if (!replies) {
+            std::cerr << Program << ": cannot write " << options.repliesFile << ": "
+                      << std::strerror(errno) << std::endl;
+            return Usage;
+        }
+    }
     // A client that hangs up must end in an error message, not in a signal.
     std::signal(SIGPIPE, SIG_IGN);
     // FreeRDP's own warnings drown the console's output; WLOG_LEVEL=WARN brings them back.
     if (!std::getenv("WLOG_LEVEL")) WLog_SetLogLevel(WLog_GetRoot(), WLOG_ERROR);
     try {
-        return RunSession(options, script);
+        return RunSession(options, script, replies.is_open() ? &replies : nullptr);
     } catch (const SetupError& error) {
         std::cerr << Program << ": " << error.what() << std::endl;
         return NoSession;

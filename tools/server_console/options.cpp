@@ -44,6 +44,8 @@ const std::map<std::string, Setter>& ValueOptions() {
         {"--key",
          [](Options& o, const std::string&, const std::string& v) { o.privateKeyFile = v; }},
         {"--bind", [](Options& o, const std::string&, const std::string& v) { o.bindAddress = v; }},
+        {"--replies",
+         [](Options& o, const std::string&, const std::string& v) { o.repliesFile = v; }},
     };
     return options;
 }
@@ -131,6 +133,8 @@ Options:
            DefaultPrivateKeyName + R"(
                            in the program's folder)
       --bind ADDRESS       the address to listen on (default 127.0.0.1)
+      --replies FILE       also write every reply to FILE, in full and escaped, one
+                           line each, for programs to read
   -h, --help               show this text
 
 Script lines (details in tools/server_console/README.md):

@@ -24,6 +24,7 @@ struct Options {
     std::string privateKeyFile;
     std::string scriptFile;             // "-" for standard input
     std::vector<std::string> commands;  // script lines given with --command
+    std::string repliesFile;            // empty: replies are only printed
     std::chrono::milliseconds replyTimeout{5000};
     std::chrono::seconds connectTimeout{60};
     unsigned long repeat = 1;

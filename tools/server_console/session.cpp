@@ -31,8 +31,8 @@ std::string Format(Milliseconds time) {
 }  // namespace
 
 Session::Session(Transport& transport, std::ostream& out, std::chrono::milliseconds timeout,
-                 unsigned long repeat)
-    : transport_(transport), out_(out), timeout_(timeout), repeat_(repeat) {}
+                 unsigned long repeat, std::ostream* replies)
+    : transport_(transport), out_(out), replies_(replies), timeout_(timeout), repeat_(repeat) {}
 
 bool Session::Run(const Step& step) {
     return std::visit(Overloaded{
@@ -82,6 +82,7 @@ bool Session::Request(const SendRequest& request) {
             Fail("no reply within " + std::to_string(timeout_.count()) + " ms");
             return false;
         }
+        if (replies_) *replies_ << EncodeEscapes(reply->text, Runs::Kept) << std::endl;
         if (!Check(request, *reply, roundTrip, round)) return true;
         roundTrips.push_back(roundTrip);
     }

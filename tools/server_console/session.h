@@ -14,8 +14,9 @@
 
 class Session {
 public:
+    // replies: when given, every reply is also written there in full, escaped, one line each.
     Session(Transport& transport, std::ostream& out, std::chrono::milliseconds timeout,
-            unsigned long repeat);
+            unsigned long repeat, std::ostream* replies = nullptr);
 
     // False when a reply did not come: a late one could then be taken for the next request's, so
     // a script must not go on. Throws ConnectionLost when the client goes away.
@@ -37,6 +38,7 @@ private:
 
     Transport& transport_;
     std::ostream& out_;
+    std::ostream* replies_;
     std::chrono::milliseconds timeout_;
     unsigned long repeat_;
     Channel channel_ = Channel::Command;

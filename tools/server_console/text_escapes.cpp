@@ -113,14 +113,14 @@ std::string EncodeByte(unsigned char c, bool inBraces) {
 
 std::string DecodeEscapes(const std::string& text) { return Decoder(text).All(); }
 
-std::string EncodeEscapes(const std::string& bytes) {
+std::string EncodeEscapes(const std::string& bytes, Runs runs) {
     std::string out;
     for (std::size_t i = 0; i < bytes.size();) {
         const std::size_t runEnd = bytes.find_first_not_of(bytes[i], i);
         const std::size_t run = std::min<std::size_t>(
             (runEnd == std::string::npos ? bytes.size() : runEnd) - i, MaxRepeat);
         const auto c = static_cast<unsigned char>(bytes[i]);
-        if (run >= ShortestEncodedRun) {
+        if (runs == Runs::Shortened && run >= ShortestEncodedRun) {
             out += "\\repeat{" + std::to_string(run) + "}{" + EncodeByte(c, true) + "}";
             i += run;
         } else {

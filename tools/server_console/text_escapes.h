@@ -11,6 +11,10 @@
 // Throws ScriptError on an unknown or malformed escape.
 std::string DecodeEscapes(const std::string& text);
 
-// The inverse, for printing what arrived: backslashes, control and non-ASCII bytes escaped, long
-// runs of one byte written as \repeat. DecodeEscapes gives back the original bytes.
-std::string EncodeEscapes(const std::string& bytes);
+// Whether EncodeEscapes writes a long run of one byte as \repeat (for people) or byte by byte (for
+// programs that read the text).
+enum class Runs { Shortened, Kept };
+
+// The inverse, for printing what arrived: backslashes, control and non-ASCII bytes escaped.
+// DecodeEscapes gives back the original bytes.
+std::string EncodeEscapes(const std::string& bytes, Runs runs = Runs::Shortened);

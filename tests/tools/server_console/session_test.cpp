@@ -124,4 +124,21 @@ TEST_F(SessionTest, ASeriesPrintsOnlyItsFiguresAndStopsAtTheFirstWrongReply) {
     EXPECT_EQ(session.problems(), 1u);
 }
 
+TEST(SessionRepliesTest, EveryReplyGoesToTheRepliesStreamInFullOneLineEach) {
+    ScriptedClient client;
+    client.answer = [](const std::string& request) {
+        const std::string reply =
+            request == "Long|" ? "OK|" + std::string(400, '7') : std::string("a\nb\0c", 5);
+        return std::vector<ChannelMessage>{{Channel::Data, reply}};
+    };
+    std::ostringstream out;
+    std::ostringstream replies;
+    Session session(client, out, std::chrono::milliseconds(5000), 1, &replies);
+    session.Run(*ParseLine("Long|"));
+    session.Run(*ParseLine("Short|"));
+    // Not cut short, no \repeat for a run of one byte; line ends and zero bytes escaped, so that
+    // each reply stays on its line.
+    EXPECT_EQ(replies.str(), "OK|" + std::string(400, '7') + "\na\\nb\\x00c\n");
+}
+
 }  // namespace
