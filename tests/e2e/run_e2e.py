@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """One RDP session end to end: palumo-server-console runs a script against xfreerdp under Xvfb,
-with a static channel add-in taken from the build tree (tools/rdp_loopback). Passes when the
-console and the client end with the expected exit codes and the console printed what was asked
-for."""
+with a static channel add-in taken from the build tree (tools/rdp_loopback). With several scripts
+the console drops the connection after each but the last, and the client reconnects to the next.
+Passes when the consoles and the client end with the expected exit codes, the consoles printed
+what was asked for, and the plug-in's log holds the lines asked for."""
 
 import argparse
 import os
@@ -10,6 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir,
                                 "tools", "rdp_loopback"))
+import plugin_log  # noqa: E402
 import rdp_loopback  # noqa: E402
 
 
@@ -21,6 +23,9 @@ def problems_of(session, arguments):
                                                               arguments.client_exit))
     problems += ["the console did not print '%s'" % wanted for wanted in arguments.expect_output
                  if wanted not in session.output]
+    if arguments.log_lines:
+        log = os.path.join(session.client_tmpdir, plugin_log.LOG_FILE_NAME)
+        problems += plugin_log.problems_of(log, arguments.log_lines)
     return problems
 
 
@@ -35,7 +40,8 @@ def fail(problems, client_log):
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--console", required=True, help="the palumo-server-console program")
-    parser.add_argument("--script", required=True, help="the console script to run")
+    parser.add_argument("--script", required=True, action="append",
+                        help="the console script to run; again for each reconnection")
     parser.add_argument("--addin", help="the add-in's name for /vc: (none: no add-in at all)")
     parser.add_argument("--addin-dir", help="the folder that holds libNAME-client.so")
     parser.add_argument("--redirect", help="libpalumo_addin_redirect.so, which loads it there")
@@ -43,6 +49,7 @@ def main():
     parser.add_argument("--client-exit", type=int, default=12,
                         help="12 is a logoff, the normal end; -1: do not check")
     parser.add_argument("--expect-output", action="append", default=[])
+    parser.add_argument("--log-lines", help="the lines the plug-in's log must hold (plugin_log.py)")
     parser.add_argument("console_args", nargs="*", help="more console options, after --")
     arguments = parser.parse_args()
     if arguments.client_exit < 0:
@@ -50,7 +57,8 @@ def main():
 
     with rdp_loopback.Loopback(arguments.console, arguments.redirect) as loopback:
         try:
-            session = loopback.run([["--script", arguments.script] + arguments.console_args],
+            session = loopback.run([["--script", script] + arguments.console_args
+                                    for script in arguments.script],
                                    arguments.addin, arguments.addin_dir)
         except rdp_loopback.SessionError as error:
             return fail([str(error)], error.client_log)
