@@ -1,0 +1,59 @@
+// Requests longer than one chunk, and chunks that never make a whole request.
+#include <algorithm>
+#include <cstddef>
+
+#include "rdp_session_test.h"
+
+namespace {
+
+using ChunkTest = RdpSessionTest;
+
+std::ptrdiff_t CountOf(const Lines& lines, const std::string& line) {
+    return std::count(lines.begin(), lines.end(), line);
+}
+
+TEST_F(ChunkTest, AChunkedRequestRunsOnceItsLastChunkHasArrived) {
+    Connect();
+    const std::string request = "SetOption|Label|" + std::string(3983, 'v') + "|";
+    ASSERT_EQ(request.size(), 4000u);
+    client.SendChunk(kCommandChannel, request.substr(0, 1600), CHANNEL_FLAG_FIRST, 4000);
+    client.SendChunk(kCommandChannel, request.substr(1600, 1600), 0, 4000);
+    EXPECT_TRUE(client.writes.empty());
+    client.SendChunk(kCommandChannel, request.substr(3200), CHANNEL_FLAG_LAST, 4000);
+
+    const Lines lines = NewLines();
+    EXPECT_EQ(CountOf(lines, "VirtualChannelOpenEvent"), 3);
+    EXPECT_EQ(CountOf(lines, "OnVirtualChannelDataReceived"), 1);
+    EXPECT_EQ(CountOf(lines, "--> " + WithTwoNuls(request)), 1);
+    ASSERT_EQ(client.writes.size(), 1u);
+    EXPECT_EQ(client.CompleteWrite(0), "ERROR|No driver loaded");
+}
+
+TEST_F(ChunkTest, AFirstChunkOrADisconnectionDropsAnUnfinishedRequest) {
+    Connect();
+    client.SendChunk(kCommandChannel, "Hello", CHANNEL_FLAG_FIRST, 7);
+    EXPECT_EQ(Ask(kCommandChannel, "X|"), "ERROR|Unknown command \"X\"");
+
+    client.SendChunk(kCommandChannel, "Hello", CHANNEL_FLAG_FIRST, 7);
+    client.FireInitEvent(CHANNEL_EVENT_DISCONNECTED);
+    client.FireInitEvent(CHANNEL_EVENT_CONNECTED, "rdp-server");
+    client.SendChunk(kCommandChannel, "X|", CHANNEL_FLAG_LAST, 7);
+    ASSERT_EQ(client.writes.size(), 2u);
+    EXPECT_EQ(client.CompleteWrite(1), "ERROR|Unknown command \"X\"");
+}
+
+TEST_F(ChunkTest, ARequestOverTheLimitIsDiscardedWithAnError) {
+    Connect();
+    const std::string padding(65536 - 6, '.');
+    EXPECT_EQ(Ask(kDataChannel, "Hello|" + padding), "OK|Hello");
+    NewLines();
+
+    EXPECT_EQ(Ask(kDataChannel, "Hello|" + padding + "."), "ERROR|Request too long");
+    const Lines lines = NewLines();
+    EXPECT_EQ(CountOf(lines, "OnVirtualChannelDataReceived"), 0);
+    EXPECT_EQ(CountOf(lines, "! Request too long (65537 bytes), discarded"), 1);
+
+    EXPECT_EQ(Ask(kDataChannel, "Hello|"), "OK|Hello");
+}
+
+}  // namespace
