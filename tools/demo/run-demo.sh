@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# The demo: installs what the build needs, builds the Linux plug-in with the simulated instrument,
-# and runs a measuring session on it. Arguments go to palumo-demo (for example --sample Silver).
+# The demo: installs what it needs, builds the Linux plug-in with the simulated instrument and the
+# test RDP server, and runs a measuring session over a real RDP connection on loopback (xfreerdp
+# with the plug-in under Xvfb). Prints the spectra as a table and writes a plot of them to a PNG.
+# Arguments go to tools/demo/rdp_demo.py (for example --sample Silver, --png FILE).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 tools/setup/install-packages.sh
 cmake --preset linux >/dev/null
-cmake --build --preset linux
-build/linux/palumo-demo "$@"
+cmake --build --preset linux --target PalumoClientDriver sim_driver palumo-server-console \
+    palumo_addin_redirect
+exec python3 tools/demo/rdp_demo.py --build build/linux "$@"

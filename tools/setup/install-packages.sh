@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config clang-format
   libboost-dev libgtest-dev googletest
   g++-mingw-w64-x86-64-posix wine64
-  freerdp2-x11 freerdp2-dev libwinpr2-dev xvfb openssl python3
+  freerdp2-x11 freerdp2-dev libwinpr2-dev xvfb openssl python3 gnuplot-nox
 )
 
 missing=()
