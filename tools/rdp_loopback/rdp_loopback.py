@@ -21,6 +21,18 @@ SESSION_SECONDS = 30
 CLIENT_GONE_GRACE = 5
 
 
+def _show(line):
+    print(line, flush=True)
+
+
+def _client_log(folder):
+    return os.path.join(folder, "xfreerdp.log")
+
+
+def _client_tmpdir(folder):
+    return os.path.join(folder, "tmp")
+
+
 class SessionError(RuntimeError):
     """A session that could not run to its end; client_log names xfreerdp's output."""
 
@@ -39,19 +51,11 @@ class Session:
 
     @property
     def client_tmpdir(self):
-        return os.path.join(self.folder, "tmp")
+        return _client_tmpdir(self.folder)
 
     @property
     def client_log(self):
         return _client_log(self.folder)
-
-
-def _show(line):
-    print(line, flush=True)
-
-
-def _client_log(folder):
-    return os.path.join(folder, "xfreerdp.log")
 
 
 def _stop(process):
@@ -67,10 +71,9 @@ def _stop(process):
 class Loopback:
     """Xvfb for the whole `with` block, and a console and a client for each run()."""
 
-    def __init__(self, console, redirect, show=_show):
+    def __init__(self, console, redirect):
         self._console = console
         self._redirect = redirect
-        self._show = show
         self._processes = []
         self._sessions = 0
         self._scratch = None
@@ -99,7 +102,7 @@ class Loopback:
         from addin_dir; None: a client without any add-in."""
         self._sessions += 1
         folder = os.path.join(self._scratch, "session-%d" % self._sessions)
-        os.makedirs(os.path.join(folder, "tmp"))
+        os.makedirs(_client_tmpdir(folder))
         output = []
         began = time.monotonic()
         port = "0"
@@ -120,7 +123,7 @@ class Loopback:
                        time.monotonic() - began)
 
     def _start(self, command, **kwargs):
-        self._show("+ " + " ".join(command))
+        _show("+ " + " ".join(command))
         # Children end even when this script is killed outright, as a CTest timeout does. setpriv
         # execs the command, so the process id stays the one to stop.
         process = subprocess.Popen(["setpriv", "--pdeathsig", "TERM", "--"] + command, **kwargs)
@@ -154,7 +157,7 @@ class Loopback:
                               text=True)
         for line in console.stdout:
             output.append(line)
-            self._show(line.rstrip("\n"))
+            _show(line.rstrip("\n"))
             listening = re.match(r"Listening on 127\.0\.0\.1:(\d+)", line)
             if listening:
                 break
@@ -164,14 +167,14 @@ class Loopback:
         def copy_rest():
             for rest in console.stdout:
                 output.append(rest)
-                self._show(rest.rstrip("\n"))
+                _show(rest.rstrip("\n"))
 
         reader = threading.Thread(target=copy_rest, daemon=True)
         reader.start()
         return console, listening.group(1), reader
 
     def _start_client(self, port, addin, addin_dir, folder, reconnect):
-        environment = dict(os.environ, DISPLAY=self._display, TMPDIR=os.path.join(folder, "tmp"),
+        environment = dict(os.environ, DISPLAY=self._display, TMPDIR=_client_tmpdir(folder),
                            XDG_CONFIG_HOME=os.path.join(folder, "config"))
         command = ["timeout", str(SESSION_SECONDS), "xfreerdp", "/v:127.0.0.1:" + port, "/u:x",
                    "/p:x", "/sec:tls", "/cert:ignore"]
