@@ -2,7 +2,6 @@
 #include "rdp/channel_events.h"
 
 #include <cstring>
-#include <exception>
 
 #include "log/log.h"
 #include "rdp/virtual_channel_rdp.h"
@@ -23,8 +22,8 @@ void VCAPITYPE VirtualChannelOpenEvent(DWORD, UINT event, LPVOID data, UINT32 da
             try {
                 thePlugin.OnVirtualChannelChunk(static_cast<const char*>(data), dataLength,
                                                 dataFlags);
-            } catch (const std::exception&) {
-                // The request is dropped; the client's thread must never see an exception.
+            } catch (...) {
+                // The request is dropped: no exception may reach the client's thread.
             }
             break;
         case CHANNEL_EVENT_WRITE_COMPLETE:
