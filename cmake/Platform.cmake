@@ -17,8 +17,11 @@ if(WIN32)
 else()
     set(PALUMO_PLATFORM unix)
     set(PALUMO_BOOST_DIR ${PALUMO_BOOST_ROOT})
-    # Without this, template statics become GNU-unique symbols and dlclose never unloads the plug-in.
-    add_compile_options(-fno-gnu-unique)
+    # Without this, g++ makes template statics GNU-unique symbols and dlclose never unloads the
+    # plug-in; clang never makes such symbols.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        add_compile_options(-fno-gnu-unique)
+    endif()
     set(PALUMO_EXPORT_DEFINITION "PALUMO_EXPORT=__attribute__((visibility(\"default\")))")
 endif()
 set(PALUMO_PLATFORM_DIR ${PROJECT_SOURCE_DIR}/src/platform/${PALUMO_PLATFORM})
