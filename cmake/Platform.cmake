@@ -31,11 +31,31 @@ if(PALUMO_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The fuzz build (clang): every library and program carries libFuzzer's coverage and the
+# sanitizers; only the fuzz targets link libFuzzer itself (tests/fuzz).
+if(PALUMO_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "PALUMO_FUZZ needs clang: libFuzzer comes with it")
+    endif()
+    set(palumo_fuzz_sanitizers -fsanitize=fuzzer-no-link,address,undefined)
+    add_compile_options(${palumo_fuzz_sanitizers} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+    add_link_options(${palumo_fuzz_sanitizers})
+endif()
+
+# Shared libraries are linked with every symbol resolved, except in the fuzz build: there clang
+# leaves the sanitizer and coverage runtime to the program that loads them.
+function(palumo_no_undefined target)
+    if(NOT PALUMO_FUZZ)
+        target_link_options(${target} PRIVATE -Wl,--no-undefined)
+    endif()
+endfunction()
+
 # A shared library that exports nothing but what its export list names.
 function(palumo_export_only target)
     if(WIN32)
         target_sources(${target} PRIVATE ${ARGN}.def)
     else()
-        target_link_options(${target} PRIVATE -Wl,--version-script=${ARGN}.map -Wl,--no-undefined)
+        target_link_options(${target} PRIVATE -Wl,--version-script=${ARGN}.map)
+        palumo_no_undefined(${target})
     endif()
 endfunction()

@@ -8,6 +8,9 @@ packages=(
   libboost-dev libgtest-dev googletest
   g++-mingw-w64-x86-64-posix wine64
   freerdp2-x11 freerdp2-dev libwinpr2-dev xvfb openssl python3 gnuplot-nox
+  # The fuzz preset's compiler, and libFuzzer with clang's sanitizer runtimes (clang only
+  # recommends them).
+  clang libclang-rt-14-dev
 )
 
 missing=()
