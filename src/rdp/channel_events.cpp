@@ -12,16 +12,16 @@ std::string ChannelDataToText(const void* data, UINT32 length) {
     return text;
 }
 
-void VCAPITYPE VirtualChannelOpenEvent(DWORD, UINT event, LPVOID data, UINT32 dataLength, UINT32,
-                                       UINT32 dataFlags) {
+void VCAPITYPE VirtualChannelOpenEvent(DWORD openHandle, UINT event, LPVOID data, UINT32 dataLength,
+                                       UINT32, UINT32 dataFlags) {
     Log("VirtualChannelOpenEvent");
     if (data == nullptr) dataLength = 0;
     switch (event) {
         case CHANNEL_EVENT_DATA_RECEIVED:
             Log("-Event \"Data received\": \"" + ChannelDataToText(data, dataLength) + "\"");
             try {
-                thePlugin.OnVirtualChannelChunk(static_cast<const char*>(data), dataLength,
-                                                dataFlags);
+                thePlugin.OnVirtualChannelChunk(openHandle, static_cast<const char*>(data),
+                                                dataLength, dataFlags);
             } catch (...) {
                 // The request is dropped: no exception may reach the client's thread.
             }
@@ -39,15 +39,18 @@ void VCAPITYPE VirtualChannelOpenEvent(DWORD, UINT event, LPVOID data, UINT32 da
     }
 }
 
-void VirtualChannelRDP::OnVirtualChannelChunk(const char* data, UINT32 length, UINT32 flags) {
-    switch (assembler_.Add(data, length, flags)) {
+void VirtualChannelRDP::OnVirtualChannelChunk(DWORD openHandle, const char* data, UINT32 length,
+                                              UINT32 flags) {
+    // Each channel's chunks come in order, but a server may interleave its two channels.
+    MessageAssembler& assembler = assemblers_[openHandle];
+    switch (assembler.Add(data, length, flags)) {
         case MessageAssembler::Outcome::Incomplete:
             break;
         case MessageAssembler::Outcome::Complete:
-            OnVirtualChannelDataReceived(assembler_.Message() + std::string(2, '\0'));
+            OnVirtualChannelDataReceived(assembler.Message() + std::string(2, '\0'));
             break;
         case MessageAssembler::Outcome::TooLong:
-            Log("! Request too long (" + std::to_string(assembler_.DiscardedLength()) +
+            Log("! Request too long (" + std::to_string(assembler.DiscardedLength()) +
                 " bytes), discarded");
             SendResponse("ERROR|Request too long");
             break;

@@ -83,4 +83,4 @@ void VirtualChannelRDP::OnVirtualChannelClientConnected() {
                         &VirtualChannelOpenEvent);
 }
 
-void VirtualChannelRDP::OnVirtualChannelClientDisconnected() { assembler_.Reset(); }
+void VirtualChannelRDP::OnVirtualChannelClientDisconnected() { assemblers_.clear(); }

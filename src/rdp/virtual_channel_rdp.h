@@ -29,7 +29,7 @@ public:
     void OnVirtualChannelClientDisconnected();
 
     // One chunk of channel data; a whole message is run as one request.
-    void OnVirtualChannelChunk(const char* data, UINT32 length, UINT32 flags);
+    void OnVirtualChannelChunk(DWORD openHandle, const char* data, UINT32 length, UINT32 flags);
     void OnVirtualChannelDataReceived(const std::string& request);
 
     // Runs one command text and returns the reply text. Requests from any thread run one at a
@@ -53,7 +53,8 @@ private:
     std::mutex requestMutex_;
     std::unique_ptr<Instrument> instrument;
 
-    MessageAssembler assembler_;
+    // The unfinished message of each open channel, by its open handle.
+    std::map<DWORD, MessageAssembler> assemblers_;
 
     // Each accepted write's bytes, kept until the client reports the write finished; the key is
     // the write's user data.

@@ -42,6 +42,17 @@ TEST_F(ChunkTest, AFirstChunkOrADisconnectionDropsAnUnfinishedRequest) {
     EXPECT_EQ(client.CompleteWrite(1), "ERROR|Unknown command \"X\"");
 }
 
+TEST_F(ChunkTest, RequestsOnTheTwoChannelsAreJoinedEachOnItsOwn) {
+    Connect();
+    client.SendChunk(kCommandChannel, "Hel", CHANNEL_FLAG_FIRST, 6);
+    client.SendChunk(kDataChannel, "Fo", CHANNEL_FLAG_FIRST, 4);
+    client.SendChunk(kCommandChannel, "lo|", CHANNEL_FLAG_LAST, 6);
+    client.SendChunk(kDataChannel, "o|", CHANNEL_FLAG_LAST, 4);
+    ASSERT_EQ(client.writes.size(), 2u);
+    EXPECT_EQ(client.CompleteWrite(0), "OK|Hello");
+    EXPECT_EQ(client.CompleteWrite(1), "ERROR|Unknown command \"Foo\"");
+}
+
 TEST_F(ChunkTest, ARequestOverTheLimitIsDiscardedWithAnError) {
     Connect();
     const std::string padding(65536 - 6, '.');
