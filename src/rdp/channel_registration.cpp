@@ -50,6 +50,7 @@ void VCAPITYPE VirtualChannelInitEvent(LPVOID, UINT event, LPVOID data, UINT dat
 extern "C" PALUMO_EXPORT BOOL VCAPITYPE VirtualChannelEntry(PCHANNEL_ENTRY_POINTS entryPoints) {
     Log("VirtualChannelEntry");
     Log("Init");
+    if (entryPoints == nullptr || entryPoints->pVirtualChannelInit == nullptr) return FALSE;
     thePlugin.pVirtualChannelInit = entryPoints->pVirtualChannelInit;
     thePlugin.pVirtualChannelOpen = entryPoints->pVirtualChannelOpen;
     thePlugin.pVirtualChannelClose = entryPoints->pVirtualChannelClose;

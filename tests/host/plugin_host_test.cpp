@@ -104,4 +104,13 @@ TEST_F(PluginHostTest, AnswersEveryKindOfCommandText) {
               "ERROR|Error loading driver (\"no-such-driver\") on client [Error: 126]");
 }
 
+TEST_F(PluginHostTest, RefusesAClientThatHandsOverNoChannelFunctions) {
+    PluginLibrary plugin(PALUMO_PLUGIN_PATH);
+    using Entry = int (*)(void*);
+    const auto entry = reinterpret_cast<Entry>(plugin.Find("VirtualChannelEntry"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry(nullptr), 0);
+    EXPECT_EQ(log.Lines().back(), "Init");
+}
+
 }  // namespace
