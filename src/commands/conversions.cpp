@@ -17,7 +17,10 @@ void RequireWholeNumber(const std::string& text) {
     }
 }
 
-std::string FloatWithPrecision(float value, int precision) {
+// Written in the classic locale: a host process may have made grouping or a decimal comma the
+// default, and the reply texts must not follow it.
+template <typename Number>
+std::string ClassicText(Number value, int precision = 6) {
     std::ostringstream text;
     text.imbue(std::locale::classic());
     text.precision(precision);
@@ -40,11 +43,11 @@ unsigned short ToLanguage(const std::string& text) {
     return negative ? static_cast<unsigned short>(-magnitude) : magnitude;
 }
 
-std::string IntToText(int value) { return boost::lexical_cast<std::string>(value); }
+std::string IntToText(int value) { return ClassicText(value); }
 
-std::string FloatToText(float value) { return FloatWithPrecision(value, 7); }
+std::string FloatToText(float value) { return ClassicText(value, 7); }
 
-std::string ShortFloatToText(float value) { return FloatWithPrecision(value, 6); }
+std::string ShortFloatToText(float value) { return ClassicText(value, 6); }
 
 Result BoolResult(bool value) { return Result(true, value ? "true" : "false"); }
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <boost/lexical_cast.hpp>
-#include <clocale>
 #include <limits>
+#include <locale>
 
 #include "commands/conversions.h"
 
@@ -42,8 +42,19 @@ TEST(Conversions, TheConversionFailureCarriesBoostsText) {
     }
 }
 
+// What a host process may have made its default: a decimal comma and digits in groups of three.
+class GermanStyleNumbers : public std::numpunct<char> {
+protected:
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
+
 TEST(Conversions, NumbersAreWrittenAsPrintfWritesThemWhateverTheLocale) {
-    std::setlocale(LC_ALL, "de_DE.UTF-8");  // A host may have set a decimal comma.
+    const std::locale previous =
+        std::locale::global(std::locale(std::locale::classic(), new GermanStyleNumbers));
+    EXPECT_EQ(IntToText(1234567), "1234567");
+    EXPECT_EQ(IntToText(-2147483647 - 1), "-2147483648");
     EXPECT_EQ(IntToText(-1), "-1");
     EXPECT_EQ(IntToText(0), "0");
     EXPECT_EQ(FloatToText(0.5f), "0.5");
@@ -56,7 +67,9 @@ TEST(Conversions, NumbersAreWrittenAsPrintfWritesThemWhateverTheLocale) {
     EXPECT_EQ(FloatToText(12345678.0f), "1.234568e+07");
     EXPECT_EQ(ShortFloatToText(12.3456789f), "12.3457");
     EXPECT_EQ(ShortFloatToText(1234567.0f), "1.23457e+06");
-    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(ToInt("1234567"), 1234567);
+    EXPECT_THROW(ToInt("1.234.567"), boost::bad_lexical_cast);
+    std::locale::global(previous);
 }
 
 TEST(Conversions, BarsTravelAsVertEntitiesWithoutRescanning) {
