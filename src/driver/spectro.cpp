@@ -2,8 +2,6 @@
 
 namespace {
 
-// The loader's limit for a path, terminator included; a longer one fails like a missing file.
-const std::string::size_type kMaxPath = 260;
 const std::uint32_t kFileNameTooLong = 206;
 
 }  // namespace
@@ -20,7 +18,7 @@ void Spectro::Unload() {
 
 bool Spectro::Load(const std::string& path) {
     Unload();
-    if (path.size() >= kMaxPath) {
+    if (path.size() >= platform::kMaxPathLength) {
         platform::SetLastError(kFileNameTooLong);
         return false;
     }

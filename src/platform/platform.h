@@ -2,6 +2,7 @@
 // and Linux sits behind these declarations; src/platform/win and src/platform/unix implement them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <streambuf>
@@ -13,6 +14,8 @@ namespace platform {
 extern const char kPathSeparator;
 // The file name ending of a loadable library, dot included.
 extern const char kLibrarySuffix[];
+// The loader's limit for a path, terminator included: a longer one is refused, never cut.
+extern const std::size_t kMaxPathLength;
 
 struct LocalTime {
     unsigned year;

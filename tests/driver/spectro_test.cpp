@@ -43,9 +43,9 @@ TEST(Spectro, AFailedLoadReleasesTheDriverLoadedBefore) {
 TEST(Spectro, APathTooLongForTheLoaderFailsWithoutTouchingMemory) {
     Spectro spectro;
     ASSERT_TRUE(spectro.Load(kComplete));
-    EXPECT_FALSE(spectro.Load(std::string(300, 'a') + ".dll"));
+    EXPECT_FALSE(spectro.Load(std::string(platform::kMaxPathLength, 'a')));
     EXPECT_FALSE(spectro.IsLoaded());
-    EXPECT_NE(platform::LastError(), 0u);
+    EXPECT_EQ(platform::LastError(), 206u);
 }
 
 }  // namespace

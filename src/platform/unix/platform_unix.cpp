@@ -1,5 +1,6 @@
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 namespace platform {
 
 const char kPathSeparator = '/';
+const std::size_t kMaxPathLength = PATH_MAX;
 const char kLibrarySuffix[] = ".so";
 
 namespace {

@@ -10,6 +10,7 @@
 namespace platform {
 
 const char kPathSeparator = '\\';
+const std::size_t kMaxPathLength = MAX_PATH;
 const char kLibrarySuffix[] = ".dll";
 
 LocalTime CurrentLocalTime() {
