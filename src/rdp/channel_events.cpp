@@ -12,19 +12,15 @@ std::string ChannelDataToText(const void* data, UINT32 length) {
     return text;
 }
 
-void VCAPITYPE VirtualChannelOpenEvent(DWORD openHandle, UINT event, LPVOID data, UINT32 dataLength,
-                                       UINT32, UINT32 dataFlags) {
-    Log("VirtualChannelOpenEvent");
-    if (data == nullptr) dataLength = 0;
+namespace {
+
+void HandleOpenEvent(DWORD openHandle, UINT event, LPVOID data, UINT32 dataLength,
+                     UINT32 dataFlags) {
     switch (event) {
         case CHANNEL_EVENT_DATA_RECEIVED:
             Log("-Event \"Data received\": \"" + ChannelDataToText(data, dataLength) + "\"");
-            try {
-                thePlugin.OnVirtualChannelChunk(openHandle, static_cast<const char*>(data),
-                                                dataLength, dataFlags);
-            } catch (...) {
-                // The request is dropped: no exception may reach the client's thread.
-            }
+            thePlugin.OnVirtualChannelChunk(openHandle, static_cast<const char*>(data), dataLength,
+                                            dataFlags);
             break;
         case CHANNEL_EVENT_WRITE_COMPLETE:
             Log("-Event \"Write complete\"");
@@ -36,6 +32,19 @@ void VCAPITYPE VirtualChannelOpenEvent(DWORD openHandle, UINT event, LPVOID data
             break;
         default:
             break;
+    }
+}
+
+}  // namespace
+
+void VCAPITYPE VirtualChannelOpenEvent(DWORD openHandle, UINT event, LPVOID data, UINT32 dataLength,
+                                       UINT32, UINT32 dataFlags) {
+    Log("VirtualChannelOpenEvent");
+    if (data == nullptr) dataLength = 0;
+    try {
+        HandleOpenEvent(openHandle, event, data, dataLength, dataFlags);
+    } catch (...) {
+        // The request is dropped: no exception may reach the client's thread.
     }
 }
 

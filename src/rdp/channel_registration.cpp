@@ -19,8 +19,7 @@ CHANNEL_DEF ChannelDefinition(const char* name) {
     return definition;
 }
 
-void VCAPITYPE VirtualChannelInitEvent(LPVOID, UINT event, LPVOID data, UINT dataLength) {
-    Log("VirtualChannelInitEvent");
+void HandleInitEvent(UINT event, LPVOID data, UINT dataLength) {
     switch (event) {
         case CHANNEL_EVENT_INITIALIZED:
             Log("-Channel initialized");
@@ -42,6 +41,15 @@ void VCAPITYPE VirtualChannelInitEvent(LPVOID, UINT event, LPVOID data, UINT dat
         default:
             Log("!!! Unknown event !!!");
             break;
+    }
+}
+
+void VCAPITYPE VirtualChannelInitEvent(LPVOID, UINT event, LPVOID data, UINT dataLength) {
+    Log("VirtualChannelInitEvent");
+    try {
+        HandleInitEvent(event, data, dataLength);
+    } catch (...) {
+        // Only lack of memory can end up here; the client's thread must not see it.
     }
 }
 
