@@ -16,6 +16,16 @@ void Spectro::Unload() {
 #undef PALUMO_CLEAR_ENTRY
 }
 
+// Resolves one entry point of the library being loaded; at the first missing name the library is
+// released and the load fails, so the handle is kept only when all names exist.
+#define PALUMO_RESOLVE_ENTRY(name, result, parameters)                                     \
+    name = reinterpret_cast<result(*) parameters>(platform::FindFunction(library, #name)); \
+    if (name == nullptr) {                                                                 \
+        Unload();                                                                          \
+        platform::CloseLibrary(library);                                                   \
+        return false;                                                                      \
+    }
+
 bool Spectro::Load(const std::string& path) {
     Unload();
     if (path.size() >= platform::kMaxPathLength) {
@@ -25,15 +35,6 @@ bool Spectro::Load(const std::string& path) {
     platform::LibraryHandle library = platform::OpenLibrary(path.c_str());
     if (library == nullptr) return false;
 
-        // Resolve in order and stop at the first missing name; the handle is kept only when all
-        // exist.
-#define PALUMO_RESOLVE_ENTRY(name, result, parameters)                                     \
-    name = reinterpret_cast<result(*) parameters>(platform::FindFunction(library, #name)); \
-    if (name == nullptr) {                                                                 \
-        Unload();                                                                          \
-        platform::CloseLibrary(library);                                                   \
-        return false;                                                                      \
-    }
     PALUMO_DRIVER_FUNCTIONS(PALUMO_RESOLVE_ENTRY)
 #undef PALUMO_RESOLVE_ENTRY
     library_ = library;

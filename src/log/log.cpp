@@ -34,20 +34,29 @@ void WriteLogLine(std::ostream& stream, const platform::LocalTime& time, const s
     stream.flush();
 }
 
-void Log(const std::string& text) {
+namespace {
+
+// Opens the log for one line and hands it to write. A line that cannot be written (even for lack of
+// memory) is lost, and only the line.
+template <typename Write>
+void WithLogStream(Write write) {
     try {
         LogStream log;
-        WriteLogLine(log.stream(), platform::CurrentLocalTime(), text);
+        write(log.stream());
     } catch (...) {
-        // A line that cannot be written (even for lack of memory) is lost, and only the line.
     }
 }
 
+}  // namespace
+
+void Log(const std::string& text) {
+    WithLogStream(
+        [&](std::ostream& stream) { WriteLogLine(stream, platform::CurrentLocalTime(), text); });
+}
+
 void LogBare(const std::string& text) {
-    try {
-        LogStream log;
-        log.stream() << text << '\n';
-        log.stream().flush();
-    } catch (...) {
-    }
+    WithLogStream([&](std::ostream& stream) {
+        stream << text << '\n';
+        stream.flush();
+    });
 }

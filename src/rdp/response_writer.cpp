@@ -34,9 +34,8 @@ void VirtualChannelRDP::SendResponse(const std::string& reply) {
         return;
     }
     // The client reads the bytes after this call returns, until it reports the write finished.
-    auto buffer = std::make_unique<std::vector<char>>(reply.begin(), reply.end());
-    buffer->push_back('\0');
-    char* bytes = buffer->data();
+    auto buffer = std::make_unique<std::string>(reply);
+    char* bytes = &(*buffer)[0];
     void* userData = buffer.get();
     {
         const std::lock_guard<std::mutex> lock(writesMutex_);

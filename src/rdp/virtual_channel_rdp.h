@@ -7,7 +7,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <vector>
 
 #include "channel_api.h"
 #include "command/instrument.h"
@@ -59,7 +58,7 @@ private:
     // Each accepted write's bytes, kept until the client reports the write finished; the key is
     // the write's user data.
     std::mutex writesMutex_;
-    std::map<void*, std::unique_ptr<std::vector<char>>> pendingWrites_;
+    std::map<void*, std::unique_ptr<std::string>> pendingWrites_;
 };
 
 extern VirtualChannelRDP thePlugin;
