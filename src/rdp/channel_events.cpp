@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "log/log.h"
+#include "rdp/channel_connection.h"
 #include "rdp/virtual_channel_rdp.h"
 
 std::string ChannelDataToText(const void* data, UINT32 length) {
@@ -12,43 +13,28 @@ std::string ChannelDataToText(const void* data, UINT32 length) {
     return text;
 }
 
-namespace {
-
-void HandleOpenEvent(DWORD openHandle, UINT event, LPVOID data, UINT32 dataLength,
-                     UINT32 dataFlags) {
+void ChannelConnection::OnOpenEvent(DWORD openHandle, UINT event, LPVOID data, UINT32 dataLength,
+                                    UINT32 dataFlags) {
     switch (event) {
         case CHANNEL_EVENT_DATA_RECEIVED:
             Log("-Event \"Data received\": \"" + ChannelDataToText(data, dataLength) + "\"");
-            thePlugin.OnVirtualChannelChunk(openHandle, static_cast<const char*>(data), dataLength,
-                                            dataFlags);
+            OnVirtualChannelChunk(openHandle, static_cast<const char*>(data), dataLength,
+                                  dataFlags);
             break;
         case CHANNEL_EVENT_WRITE_COMPLETE:
             Log("-Event \"Write complete\"");
-            thePlugin.OnWriteFinished(data);
+            OnWriteFinished(data);
             break;
         case CHANNEL_EVENT_WRITE_CANCELLED:
             Log("-Event \"Write cancelled\"");
-            thePlugin.OnWriteFinished(data);
+            OnWriteFinished(data);
             break;
         default:
             break;
     }
 }
 
-}  // namespace
-
-void VCAPITYPE VirtualChannelOpenEvent(DWORD openHandle, UINT event, LPVOID data, UINT32 dataLength,
-                                       UINT32, UINT32 dataFlags) {
-    Log("VirtualChannelOpenEvent");
-    if (data == nullptr) dataLength = 0;
-    try {
-        HandleOpenEvent(openHandle, event, data, dataLength, dataFlags);
-    } catch (...) {
-        // The request is dropped: no exception may reach the client's thread.
-    }
-}
-
-void VirtualChannelRDP::OnVirtualChannelChunk(DWORD openHandle, const char* data, UINT32 length,
+void ChannelConnection::OnVirtualChannelChunk(DWORD openHandle, const char* data, UINT32 length,
                                               UINT32 flags) {
     // Each channel's chunks come in order, but a server may interleave its two channels.
     MessageAssembler& assembler = assemblers_[openHandle];
@@ -56,7 +42,8 @@ void VirtualChannelRDP::OnVirtualChannelChunk(DWORD openHandle, const char* data
         case MessageAssembler::Outcome::Incomplete:
             break;
         case MessageAssembler::Outcome::Complete:
-            OnVirtualChannelDataReceived(assembler.Message() + std::string(2, '\0'));
+            OnVirtualChannelDataReceived(ChannelDataToText(
+                assembler.Message().data(), static_cast<UINT32>(assembler.Message().size())));
             break;
         case MessageAssembler::Outcome::TooLong:
             Log("! Request too long (" + std::to_string(assembler.DiscardedLength()) +
@@ -66,8 +53,8 @@ void VirtualChannelRDP::OnVirtualChannelChunk(DWORD openHandle, const char* data
     }
 }
 
-void VirtualChannelRDP::OnVirtualChannelDataReceived(const std::string& request) {
+void ChannelConnection::OnVirtualChannelDataReceived(const std::string& request) {
     Log("OnVirtualChannelDataReceived");
     Log("--> " + request);
-    SendResponse(ProcessRequest(request));
+    SendResponse(thePlugin.ProcessRequest(request));
 }

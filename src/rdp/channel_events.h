@@ -1,4 +1,4 @@
-// What the client calls with the events of an open channel, and the text its data makes.
+// The text that the bytes of a channel event make.
 #pragma once
 
 #include <string>
@@ -7,7 +7,3 @@
 
 // The bytes a client delivered, followed by two zero bytes.
 std::string ChannelDataToText(const void* data, UINT32 length);
-
-// The open-event callback both channels are opened with.
-void VCAPITYPE VirtualChannelOpenEvent(DWORD openHandle, UINT event, LPVOID data, UINT32 dataLength,
-                                       UINT32 totalLength, UINT32 dataFlags);

@@ -1,11 +1,13 @@
-// The client's side of the plug-in's life: the entry point it calls after loading the library,
-// the registration of both channels, and the init events that report the connection.
+// A connection's registration of both channels, and the init events that report its life.
 #include <cstring>
 
 #include "log/log.h"
 #include "platform/platform.h"
+#include "rdp/channel_connection.h"
 #include "rdp/channel_events.h"
-#include "rdp/virtual_channel_rdp.h"
+
+const char CommandChannelName[] = "PlmCmd1";
+const char DataChannelName[] = "PlmDta1";
 
 namespace {
 
@@ -19,61 +21,18 @@ CHANNEL_DEF ChannelDefinition(const char* name) {
     return definition;
 }
 
-void HandleInitEvent(UINT event, LPVOID data, UINT dataLength) {
-    switch (event) {
-        case CHANNEL_EVENT_INITIALIZED:
-            Log("-Channel initialized");
-            break;
-        case CHANNEL_EVENT_CONNECTED:
-            Log("-Channel connected - " + ChannelDataToText(data, dataLength));
-            thePlugin.OnVirtualChannelClientConnected();
-            break;
-        case CHANNEL_EVENT_V1_CONNECTED:
-            Log("-Channel V1 connected (old server)");
-            break;
-        case CHANNEL_EVENT_DISCONNECTED:
-            Log("-Channel disconnected");
-            thePlugin.OnVirtualChannelClientDisconnected();
-            break;
-        case CHANNEL_EVENT_TERMINATED:
-            Log("-Channel terminated");
-            break;
-        default:
-            Log("!!! Unknown event !!!");
-            break;
-    }
-}
-
-void VCAPITYPE VirtualChannelInitEvent(LPVOID, UINT event, LPVOID data, UINT dataLength) {
-    Log("VirtualChannelInitEvent");
-    try {
-        HandleInitEvent(event, data, dataLength);
-    } catch (...) {
-        // Only lack of memory can end up here; the client's thread must not see it.
-    }
-}
-
 }  // namespace
 
-extern "C" PALUMO_EXPORT BOOL VCAPITYPE VirtualChannelEntry(PCHANNEL_ENTRY_POINTS entryPoints) {
-    Log("VirtualChannelEntry");
-    Log("Init");
-    if (entryPoints == nullptr || entryPoints->pVirtualChannelInit == nullptr) return FALSE;
-    thePlugin.pVirtualChannelInit = entryPoints->pVirtualChannelInit;
-    thePlugin.pVirtualChannelOpen = entryPoints->pVirtualChannelOpen;
-    thePlugin.pVirtualChannelClose = entryPoints->pVirtualChannelClose;
-    thePlugin.pVirtualChannelWrite = entryPoints->pVirtualChannelWrite;
-    return thePlugin.InitVirtualChannels() ? TRUE : FALSE;
-}
+ChannelConnection::ChannelConnection(std::unique_ptr<ChannelClient> client)
+    : client_(std::move(client)) {}
 
-bool VirtualChannelRDP::InitVirtualChannels() {
+bool ChannelConnection::InitVirtualChannels() {
     Log("InitVirtualChannels");
     Log(std::string("Command channel: ") + CommandChannelName);
     Log(std::string("Data channel: ") + DataChannelName);
     CHANNEL_DEF channels[] = {ChannelDefinition(CommandChannelName),
                               ChannelDefinition(DataChannelName)};
-    const UINT result = pVirtualChannelInit(
-        &initHandle, channels, 2, VIRTUAL_CHANNEL_VERSION_WIN2000, &VirtualChannelInitEvent);
+    const UINT result = client_->Init(channels, static_cast<INT>(std::size(channels)));
     if (result == CHANNEL_RC_OK) {
         LogBare("Virtual channel init successful");
         return true;
@@ -83,13 +42,52 @@ bool VirtualChannelRDP::InitVirtualChannels() {
     return false;
 }
 
-void VirtualChannelRDP::OnVirtualChannelClientConnected() {
-    Log("OnVirtualChannelClientConnected");
-    // The interface takes the names as non-const; clients only read them.
-    pVirtualChannelOpen(initHandle, &commandOpenHandle, const_cast<PCHAR>(CommandChannelName),
-                        &VirtualChannelOpenEvent);
-    pVirtualChannelOpen(initHandle, &dataOpenHandle, const_cast<PCHAR>(DataChannelName),
-                        &VirtualChannelOpenEvent);
+void ChannelConnection::OnInitEvent(UINT event, LPVOID data, UINT dataLength) {
+    switch (event) {
+        case CHANNEL_EVENT_INITIALIZED:
+            Log("-Channel initialized");
+            break;
+        case CHANNEL_EVENT_CONNECTED:
+            Log("-Channel connected - " + ChannelDataToText(data, dataLength));
+            OnVirtualChannelClientConnected();
+            break;
+        case CHANNEL_EVENT_V1_CONNECTED:
+            Log("-Channel V1 connected (old server)");
+            break;
+        case CHANNEL_EVENT_DISCONNECTED:
+            Log("-Channel disconnected");
+            OnVirtualChannelClientDisconnected();
+            break;
+        case CHANNEL_EVENT_TERMINATED:
+            Log("-Channel terminated");
+            OnVirtualChannelTerminated();
+            break;
+        default:
+            Log("!!! Unknown event !!!");
+            break;
+    }
 }
 
-void VirtualChannelRDP::OnVirtualChannelClientDisconnected() { assemblers_.clear(); }
+void ChannelConnection::OnVirtualChannelClientConnected() {
+    Log("OnVirtualChannelClientConnected");
+    OpenChannel(CommandChannelName, &commandOpenHandle_);
+    OpenChannel(DataChannelName, &dataOpenHandle_);
+}
+
+void ChannelConnection::OpenChannel(const char* name, DWORD* openHandle) {
+    const UINT result = client_->Open(openHandle, name);
+    if (result == CHANNEL_RC_OK) return;
+    // After a reconnection a client may keep the channel it never saw closed, and its handle.
+    if (result == CHANNEL_RC_ALREADY_OPEN) {
+        Log(std::string("-Channel ") + name + " already open");
+        return;
+    }
+    Log(std::string("! Opening channel ") + name + " failed (" + std::to_string(result) + ")");
+}
+
+void ChannelConnection::OnVirtualChannelClientDisconnected() { assemblers_.clear(); }
+
+void ChannelConnection::OnVirtualChannelTerminated() {
+    assemblers_.clear();
+    ReleaseUnfinishedWrites();
+}

@@ -3,9 +3,19 @@
 #include "driver/driver_location.h"
 #include "log/log.h"
 
+// Both run inside the loader's notification, where an exception would end the client's process.
+
 void OnProcessAttach(const std::string& modulePath) {
-    Log("ProcessAttach");
-    SetModuleDirectory(ModuleDirectoryOf(modulePath));
+    try {
+        Log("ProcessAttach");
+        SetModuleDirectory(ModuleDirectoryOf(modulePath));
+    } catch (...) {
+    }
 }
 
-void OnProcessDetach() { Log("ProcessDetach"); }
+void OnProcessDetach() {
+    try {
+        Log("ProcessDetach");
+    } catch (...) {
+    }
+}

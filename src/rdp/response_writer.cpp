@@ -1,6 +1,6 @@
 // Replies go out on the data channel, one client write each, at most one chunk long.
 #include "log/log.h"
-#include "rdp/virtual_channel_rdp.h"
+#include "rdp/channel_connection.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ const char* ReturnCodeName(UINT code) {
 
 }  // namespace
 
-void VirtualChannelRDP::SendResponse(const std::string& reply) {
+void ChannelConnection::SendResponse(const std::string& reply) {
     Log("<-- " + reply);
     if (reply.size() > kMaxResponseLength) {
         Log("! Sending response failed (Response too long)");
@@ -42,13 +42,18 @@ void VirtualChannelRDP::SendResponse(const std::string& reply) {
         pendingWrites_.emplace(userData, std::move(buffer));
     }
     const UINT result =
-        pVirtualChannelWrite(dataOpenHandle, bytes, static_cast<ULONG>(reply.size()), userData);
+        client_->Write(dataOpenHandle_, bytes, static_cast<ULONG>(reply.size()), userData);
     if (result == CHANNEL_RC_OK) return;
     OnWriteFinished(userData);
     Log(std::string("! Sending response failed (") + ReturnCodeName(result) + ")");
 }
 
-void VirtualChannelRDP::OnWriteFinished(void* userData) {
+void ChannelConnection::OnWriteFinished(void* userData) {
     const std::lock_guard<std::mutex> lock(writesMutex_);
     pendingWrites_.erase(userData);
+}
+
+void ChannelConnection::ReleaseUnfinishedWrites() {
+    const std::lock_guard<std::mutex> lock(writesMutex_);
+    pendingWrites_.clear();
 }

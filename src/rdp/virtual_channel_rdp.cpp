@@ -2,24 +2,86 @@
 
 #include "command/command_text.h"
 #include "log/log.h"
+#include "rdp/load_order.h"
 
-const char CommandChannelName[] = "PlmCmd1";
-const char DataChannelName[] = "PlmDta1";
-
-// Built before the code that reports the library's load, which logs after this object's line.
-VirtualChannelRDP thePlugin __attribute__((init_priority(200)));
+VirtualChannelRDP thePlugin __attribute__((init_priority(kPluginObjectInitPriority)));
 
 VirtualChannelRDP::VirtualChannelRDP() {
-    Log(std::string("VirtualChannelRDP (") + __DATE__ + __TIME__ + " R)");
+    // Built while the library loads, where an exception would end the client's process.
+    try {
+        Log(std::string("VirtualChannelRDP (") + __DATE__ + __TIME__ + " R)");
+    } catch (...) {
+    }
 }
 
 VirtualChannelRDP::~VirtualChannelRDP() {
+    connections_.clear();
     instrument.reset();
-    Log("~VirtualChannelRDP");
+    try {
+        Log("~VirtualChannelRDP");
+    } catch (...) {
+    }
 }
 
 std::string VirtualChannelRDP::ProcessRequest(const std::string& text) {
     const std::lock_guard<std::mutex> lock(requestMutex_);
     if (!instrument) instrument = std::make_unique<Instrument>();
     return FormatReply(instrument->Execute(text));
+}
+
+VirtualChannelRDP::ConnectionKey VirtualChannelRDP::NewConnectionKey() { return ++lastKey_; }
+
+bool VirtualChannelRDP::AddConnection(ConnectionKey key, std::unique_ptr<ChannelClient> client) {
+    auto connection = std::make_shared<ChannelConnection>(std::move(client));
+    {
+        // In place before the registration: a client may report events while it registers.
+        const std::lock_guard<std::mutex> lock(connectionsMutex_);
+        connections_[key] = connection;
+    }
+    if (connection->InitVirtualChannels()) return true;
+    RemoveConnection(key);
+    return false;
+}
+
+std::shared_ptr<ChannelConnection> VirtualChannelRDP::FindConnection(ConnectionKey key) {
+    const std::lock_guard<std::mutex> lock(connectionsMutex_);
+    const auto found = connections_.find(key);
+    return found == connections_.end() ? nullptr : found->second;
+}
+
+void VirtualChannelRDP::RemoveConnection(ConnectionKey key) {
+    std::shared_ptr<ChannelConnection> removed;
+    const std::lock_guard<std::mutex> lock(connectionsMutex_);
+    const auto found = connections_.find(key);
+    if (found == connections_.end()) return;
+    // Destroyed once the lock is released.
+    removed = std::move(found->second);
+    connections_.erase(found);
+}
+
+void VirtualChannelRDP::OnInitEvent(ConnectionKey key, UINT event, LPVOID data, UINT dataLength) {
+    Log("VirtualChannelInitEvent");
+    if (data == nullptr) dataLength = 0;
+    try {
+        const std::shared_ptr<ChannelConnection> connection = FindConnection(key);
+        if (connection == nullptr) return;
+        connection->OnInitEvent(event, data, dataLength);
+        // The client reports nothing more of this connection.
+        if (event == CHANNEL_EVENT_TERMINATED) RemoveConnection(key);
+    } catch (...) {
+        // Only lack of memory can end up here; the client's thread must not see it.
+    }
+}
+
+void VirtualChannelRDP::OnOpenEvent(ConnectionKey key, DWORD openHandle, UINT event, LPVOID data,
+                                    UINT32 dataLength, UINT32 dataFlags) {
+    Log("VirtualChannelOpenEvent");
+    if (data == nullptr) dataLength = 0;
+    try {
+        const std::shared_ptr<ChannelConnection> connection = FindConnection(key);
+        if (connection == nullptr) return;
+        connection->OnOpenEvent(openHandle, event, data, dataLength, dataFlags);
+    } catch (...) {
+        // The request is dropped: no exception may reach the client's thread.
+    }
 }

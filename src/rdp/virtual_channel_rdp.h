@@ -1,8 +1,10 @@
-// The one process-wide plug-in object: it lives from library load to unload, holds what the
-// Remote Desktop client handed over, and owns the Instrument that every request, from the channel
-// or from SimulationExecute, is run with.
+// The one process-wide plug-in object: it lives from library load to unload, owns the Instrument
+// that every request, from any connection's channels or from SimulationExecute, is run with, and
+// finds the connection each of the client's events belongs to.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -10,55 +12,48 @@
 
 #include "channel_api.h"
 #include "command/instrument.h"
-#include "rdp/message_assembler.h"
-
-extern const char CommandChannelName[];
-extern const char DataChannelName[];
+#include "rdp/channel_connection.h"
 
 class VirtualChannelRDP {
 public:
+    // Names a connection in the client's events.
+    using ConnectionKey = std::uintptr_t;
+    // The connection of the process-wide channel functions, whose events carry no connection.
+    static constexpr ConnectionKey kProcessConnection = 0;
+
     VirtualChannelRDP();
     ~VirtualChannelRDP();
     VirtualChannelRDP(const VirtualChannelRDP&) = delete;
     VirtualChannelRDP& operator=(const VirtualChannelRDP&) = delete;
 
-    // Registers both channels with the client; false when it refused.
-    bool InitVirtualChannels();
-    void OnVirtualChannelClientConnected();
-    void OnVirtualChannelClientDisconnected();
-
-    // One chunk of channel data; a whole message is run as one request.
-    void OnVirtualChannelChunk(DWORD openHandle, const char* data, UINT32 length, UINT32 flags);
-    void OnVirtualChannelDataReceived(const std::string& request);
-
-    // Runs one command text and returns the reply text. Requests from any thread run one at a
-    // time: they share one Instrument and its driver.
+    // Runs one command text and returns the reply text. Requests from any thread and any
+    // connection run one at a time: they share one Instrument and its driver.
     std::string ProcessRequest(const std::string& text);
 
-    // Writes a reply on the data channel.
-    void SendResponse(const std::string& reply);
-    // The client is done with a write: its buffer can go.
-    void OnWriteFinished(void* userData);
+    // A key no connection of this process has had.
+    ConnectionKey NewConnectionKey();
+    // Makes a connection under key (replacing one there) and registers its channels with the
+    // client; false, and no connection under key, when the client refused.
+    bool AddConnection(ConnectionKey key, std::unique_ptr<ChannelClient> client);
 
-    PVIRTUALCHANNELINIT pVirtualChannelInit = nullptr;
-    PVIRTUALCHANNELOPEN pVirtualChannelOpen = nullptr;
-    PVIRTUALCHANNELCLOSE pVirtualChannelClose = nullptr;
-    PVIRTUALCHANNELWRITE pVirtualChannelWrite = nullptr;
-    LPVOID initHandle = nullptr;
-    DWORD commandOpenHandle = 0;
-    DWORD dataOpenHandle = 0;
+    // The client's events, for the connection under key. An event for a connection that is gone
+    // (it terminated, or its registration failed) is only logged.
+    void OnInitEvent(ConnectionKey key, UINT event, LPVOID data, UINT dataLength);
+    void OnOpenEvent(ConnectionKey key, DWORD openHandle, UINT event, LPVOID data,
+                     UINT32 dataLength, UINT32 dataFlags);
 
 private:
+    std::shared_ptr<ChannelConnection> FindConnection(ConnectionKey key);
+    void RemoveConnection(ConnectionKey key);
+
     std::mutex requestMutex_;
     std::unique_ptr<Instrument> instrument;
 
-    // The unfinished message of each open channel, by its open handle.
-    std::map<DWORD, MessageAssembler> assemblers_;
-
-    // Each accepted write's bytes, kept until the client reports the write finished; the key is
-    // the write's user data.
-    std::mutex writesMutex_;
-    std::map<void*, std::unique_ptr<std::string>> pendingWrites_;
+    // An event's handler holds its connection, so a connection removed meanwhile lives until
+    // the handler is done.
+    std::mutex connectionsMutex_;
+    std::map<ConnectionKey, std::shared_ptr<ChannelConnection>> connections_;
+    std::atomic<ConnectionKey> lastKey_{kProcessConnection};
 };
 
 extern VirtualChannelRDP thePlugin;

@@ -7,6 +7,7 @@ what was asked for, and the plug-in's log holds the lines asked for."""
 
 import argparse
 import os
+import re
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir,
@@ -23,10 +24,21 @@ def problems_of(session, arguments):
                                                               arguments.client_exit))
     problems += ["the console did not print '%s'" % wanted for wanted in arguments.expect_output
                  if wanted not in session.output]
+    client_lines = _client_lines(session.client_log)
+    problems += ["xfreerdp printed no line matching '%s'" % wanted
+                 for wanted in arguments.client_output_has
+                 if not any(re.search(wanted, line) for line in client_lines)]
+    problems += ["xfreerdp printed '%s'" % line for unwanted in arguments.client_output_lacks
+                 for line in client_lines if re.search(unwanted, line)]
     if arguments.log_lines:
         log = os.path.join(session.client_tmpdir, plugin_log.LOG_FILE_NAME)
         problems += plugin_log.problems_of(log, arguments.log_lines)
     return problems
+
+
+def _client_lines(client_log):
+    with open(client_log, errors="replace") as log:
+        return log.read().splitlines()
 
 
 def fail(problems, client_log):
@@ -49,6 +61,10 @@ def main():
     parser.add_argument("--client-exit", type=int, default=12,
                         help="12 is a logoff, the normal end; -1: do not check")
     parser.add_argument("--expect-output", action="append", default=[])
+    parser.add_argument("--client-output-has", action="append", default=[],
+                        help="a regular expression some line of xfreerdp's output must match")
+    parser.add_argument("--client-output-lacks", action="append", default=[],
+                        help="a regular expression no line of xfreerdp's output may match")
     parser.add_argument("--log-lines", help="the lines the plug-in's log must hold (plugin_log.py)")
     parser.add_argument("console_args", nargs="*", help="more console options, after --")
     arguments = parser.parse_args()

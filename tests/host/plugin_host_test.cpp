@@ -110,7 +110,7 @@ TEST_F(PluginHostTest, RefusesAClientThatHandsOverNoChannelFunctions) {
     const auto entry = reinterpret_cast<Entry>(plugin.Find("VirtualChannelEntry"));
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry(nullptr), 0);
-    EXPECT_EQ(log.Lines().back(), "Init");
+    EXPECT_EQ(log.Lines().back(), "! Channel functions missing");
 }
 
 }  // namespace

@@ -10,8 +10,9 @@ std::string UnknownCommandReply(const std::string& name) {
 }
 
 using ReplyTest = RdpSessionTest;
+PALUMO_FOR_EVERY_CLIENT(ReplyTest);
 
-TEST_F(ReplyTest, RepliesWithTheReplyBytesAloneOnTheDataChannel) {
+TEST_P(ReplyTest, RepliesWithTheReplyBytesAloneOnTheDataChannel) {
     Connect();
     for (const std::string& channel : {kCommandChannel, kDataChannel}) {
         const std::size_t write = client.writes.size();
@@ -28,14 +29,14 @@ TEST_F(ReplyTest, RepliesWithTheReplyBytesAloneOnTheDataChannel) {
     }
 }
 
-TEST_F(ReplyTest, ARequestWithoutABarEndsInTheTwoNuls) {
+TEST_P(ReplyTest, ARequestWithoutABarEndsInTheTwoNuls) {
     Connect();
     EXPECT_EQ(Ask(kCommandChannel, "IsConnected"), UnknownCommandReply(WithTwoNuls("IsConnected")));
     EXPECT_EQ(Ask(kCommandChannel, "Hello"), "OK|Hello");
     EXPECT_EQ(Ask(kDataChannel, "HelloAgain"), "OK|Hello");
 }
 
-TEST_F(ReplyTest, AReplyLongerThanOneChunkBecomesAnError) {
+TEST_P(ReplyTest, AReplyLongerThanOneChunkBecomesAnError) {
     Connect();
     const std::string longest = UnknownCommandReply(std::string(1576, 'A'));
     ASSERT_EQ(longest.size(), 1600u);
@@ -52,7 +53,7 @@ TEST_F(ReplyTest, AReplyLongerThanOneChunkBecomesAnError) {
                      "-Event \"Write complete\""}));
 }
 
-TEST_F(ReplyTest, ARefusedWriteIsLoggedWithTheClientsCode) {
+TEST_P(ReplyTest, ARefusedWriteIsLoggedWithTheClientsCode) {
     Connect();
     const std::pair<UINT, std::string> refusals[] = {
         {CHANNEL_RC_NOT_CONNECTED, "CHANNEL_RC_NOT_CONNECTED"},

@@ -7,12 +7,13 @@
 namespace {
 
 using ChunkTest = RdpSessionTest;
+PALUMO_FOR_EVERY_CLIENT(ChunkTest);
 
 std::ptrdiff_t CountOf(const Lines& lines, const std::string& line) {
     return std::count(lines.begin(), lines.end(), line);
 }
 
-TEST_F(ChunkTest, AChunkedRequestRunsOnceItsLastChunkHasArrived) {
+TEST_P(ChunkTest, AChunkedRequestRunsOnceItsLastChunkHasArrived) {
     Connect();
     const std::string request = "SetOption|Label|" + std::string(3983, 'v') + "|";
     ASSERT_EQ(request.size(), 4000u);
@@ -29,7 +30,7 @@ TEST_F(ChunkTest, AChunkedRequestRunsOnceItsLastChunkHasArrived) {
     EXPECT_EQ(client.CompleteWrite(0), "ERROR|No driver loaded");
 }
 
-TEST_F(ChunkTest, AFirstChunkOrADisconnectionDropsAnUnfinishedRequest) {
+TEST_P(ChunkTest, AFirstChunkOrADisconnectionDropsAnUnfinishedRequest) {
     Connect();
     client.SendChunk(kCommandChannel, "Hello", CHANNEL_FLAG_FIRST, 7);
     EXPECT_EQ(Ask(kCommandChannel, "X|"), "ERROR|Unknown command \"X\"");
@@ -42,7 +43,7 @@ TEST_F(ChunkTest, AFirstChunkOrADisconnectionDropsAnUnfinishedRequest) {
     EXPECT_EQ(client.CompleteWrite(1), "ERROR|Unknown command \"X\"");
 }
 
-TEST_F(ChunkTest, RequestsOnTheTwoChannelsAreJoinedEachOnItsOwn) {
+TEST_P(ChunkTest, RequestsOnTheTwoChannelsAreJoinedEachOnItsOwn) {
     Connect();
     client.SendChunk(kCommandChannel, "Hel", CHANNEL_FLAG_FIRST, 6);
     client.SendChunk(kDataChannel, "Fo", CHANNEL_FLAG_FIRST, 4);
@@ -53,7 +54,7 @@ TEST_F(ChunkTest, RequestsOnTheTwoChannelsAreJoinedEachOnItsOwn) {
     EXPECT_EQ(client.CompleteWrite(1), "ERROR|Unknown command \"Foo\"");
 }
 
-TEST_F(ChunkTest, ARequestOverTheLimitIsDiscardedWithAnError) {
+TEST_P(ChunkTest, ARequestOverTheLimitIsDiscardedWithAnError) {
     Connect();
     const std::string padding(65536 - 6, '.');
     EXPECT_EQ(Ask(kDataChannel, "Hello|" + padding), "OK|Hello");

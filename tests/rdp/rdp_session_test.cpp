@@ -27,3 +27,7 @@ std::string RdpSessionTest::Ask(const std::string& channel, const std::string& r
     if (client.writes.size() != write + 1) return std::string();
     return client.CompleteWrite(write);
 }
+
+std::string ClientKindName(const ::testing::TestParamInfo<ClientKind>& kind) {
+    return kind.param == ClientKind::ProcessTable ? "ProcessTable" : "ConnectionTable";
+}

@@ -1,9 +1,11 @@
 // A freshly loaded plug-in per test, driven by a fake Remote Desktop client, with its log in a
-// folder of the test's own.
+// folder of the test's own. Each test runs once for every kind of client the plug-in serves on
+// this platform.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,20 @@ inline const std::string kDataChannel = "PlmDta1";
 // What the plug-in makes of delivered bytes: the text followed by two NULs.
 inline std::string WithTwoNuls(const std::string& text) { return text + std::string(2, '\0'); }
 
-class RdpSessionTest : public ::testing::Test {
+// How a client hands over its channel functions: one table for the process (every client), or one
+// per connection (FreeRDP's VirtualChannelEntryEx).
+enum class ClientKind { ProcessTable, ConnectionTable };
+
+// The kinds the plug-in serves on this platform, and a client of each kind.
+std::vector<ClientKind> ClientKinds();
+std::unique_ptr<FakeRdpClient> MakeClient(ClientKind kind);
+std::string ClientKindName(const ::testing::TestParamInfo<ClientKind>& kind);
+
+// Runs every test of the fixture Suite (an alias of RdpSessionTest) with each kind of client.
+#define PALUMO_FOR_EVERY_CLIENT(Suite) \
+    INSTANTIATE_TEST_SUITE_P(EveryClient, Suite, ::testing::ValuesIn(ClientKinds()), ClientKindName)
+
+class RdpSessionTest : public ::testing::TestWithParam<ClientKind> {
 protected:
     // Skips what the load logged.
     void SetUp() override;
@@ -32,7 +47,8 @@ protected:
 
     // Made first: the plug-in logs to this folder from its load on.
     ScratchLog log;
-    FakeRdpClient client{PALUMO_PLUGIN_PATH};
+    std::unique_ptr<FakeRdpClient> client_{MakeClient(GetParam())};
+    FakeRdpClient& client{*client_};
 
 private:
     std::size_t linesSeen_ = 0;

@@ -7,8 +7,9 @@
 namespace {
 
 using WriteCompletionTest = RdpSessionTest;
+PALUMO_FOR_EVERY_CLIENT(WriteCompletionTest);
 
-TEST_F(WriteCompletionTest, BuffersLastUntilTheClientFinishesTheirWrites) {
+TEST_P(WriteCompletionTest, BuffersLastUntilTheClientFinishesTheirWrites) {
     Connect();
     client.Send(kCommandChannel, "Hello|");
     client.Send(kDataChannel, "IsConnected|");
@@ -27,7 +28,7 @@ TEST_F(WriteCompletionTest, BuffersLastUntilTheClientFinishesTheirWrites) {
     EXPECT_EQ(client.CompleteWrite(2), "ERROR|Unknown command \"Nope\"");
 }
 
-TEST_F(WriteCompletionTest, UnknownOpenEventsOnlyLogTheirLine) {
+TEST_P(WriteCompletionTest, UnknownOpenEventsOnlyLogTheirLine) {
     Connect();
     client.Send(kDataChannel, "Hello|");
     NewLines();

@@ -1,49 +1,51 @@
-// Preloaded into xfreerdp by the end-to-end tests (LD_PRELOAD). xfreerdp looks for a static channel
-// add-in named on its command line only in FreeRDP's installation folder, with no search path;
-// this takes libNAME-client.so from the folder in PALUMO_ADDIN_DIR instead, so the tests run the
-// build tree's add-ins without installing anything. libfreerdp-client2 calls this libfreerdp2
-// function across libraries, through the dynamic linker, so the preloaded definition wins.
+// Preloaded into xfreerdp by the end-to-end tests (LD_PRELOAD). xfreerdp loads a static channel
+// add-in named on its command line only from FreeRDP's installation folder, with no search path.
+// This answers the loader's dlopen of libNAME-client.so in that folder with the file of the same
+// name in the folder PALUMO_ADDIN_DIR, so the tests run the build tree's add-ins without installing
+// anything, and everything else (which entry points are looked up, what is logged about them) is
+// the stock client's own.
 #include <dlfcn.h>
 #include <unistd.h>
 
-#include <freerdp/addin.h>
-
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
 
-PVIRTUALCHANNELENTRY LoadEntry(const std::string& path, const char* entryName) {
-    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        std::fprintf(stderr, "addin_redirect: %s\n", dlerror());
-        return nullptr;
+// Where Debian's FreeRDP 2 looks for add-ins.
+const char kAddinFolderEnd[] = "/freerdp2/";
+const char kAddinPrefix[] = "lib";
+const char kAddinSuffix[] = "-client.so";
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The stand-in for path in PALUMO_ADDIN_DIR, or "" when there is none.
+std::string Redirected(const char* path) {
+    const char* folder = std::getenv("PALUMO_ADDIN_DIR");
+    if (folder == nullptr || path == nullptr) return std::string();
+    const std::string original = path;
+    const std::string::size_type slash = original.rfind('/');
+    if (slash == std::string::npos) return std::string();
+    const std::string name = original.substr(slash + 1);
+    if (!EndsWith(original.substr(0, slash + 1), kAddinFolderEnd) ||
+        name.compare(0, std::strlen(kAddinPrefix), kAddinPrefix) != 0 ||
+        !EndsWith(name, kAddinSuffix)) {
+        return std::string();
     }
-    void* entry = dlsym(library, entryName);
-    if (!entry) {
-        // xfreerdp asks for VirtualChannelEntryEx first; a legacy add-in has only the other.
-        dlclose(library);
-        return nullptr;
-    }
-    return reinterpret_cast<PVIRTUALCHANNELENTRY>(entry);
+    const std::string candidate = std::string(folder) + "/" + name;
+    // An add-in found there is the only candidate: a copy installed elsewhere must not stand in.
+    return access(candidate.c_str(), F_OK) == 0 ? candidate : std::string();
 }
 
 }  // namespace
 
-extern "C" PVIRTUALCHANNELENTRY freerdp_load_channel_addin_entry(LPCSTR name, LPCSTR subsystem,
-                                                                 LPCSTR type, DWORD flags) {
-    const char* folder = std::getenv("PALUMO_ADDIN_DIR");
-    if (folder && name && !subsystem && !type && (flags & FREERDP_ADDIN_CHANNEL_STATIC)) {
-        const std::string path = std::string(folder) + "/lib" + name + "-client.so";
-        // An add-in found here is the only candidate: a copy installed elsewhere must not stand in.
-        if (access(path.c_str(), F_OK) == 0) {
-            return LoadEntry(path, (flags & FREERDP_ADDIN_CHANNEL_ENTRYEX) ? "VirtualChannelEntryEx"
-                                                                           : "VirtualChannelEntry");
-        }
-    }
-    using Loader = PVIRTUALCHANNELENTRY (*)(LPCSTR, LPCSTR, LPCSTR, DWORD);
-    static const auto installed =
-        reinterpret_cast<Loader>(dlsym(RTLD_NEXT, "freerdp_load_channel_addin_entry"));
-    return installed(name, subsystem, type, flags);
+extern "C" void* dlopen(const char* path, int mode) {
+    using Open = void* (*)(const char*, int);
+    static const auto next = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "dlopen"));
+    const std::string redirected = Redirected(path);
+    return next(redirected.empty() ? path : redirected.c_str(), mode);
 }

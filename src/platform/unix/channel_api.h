@@ -44,6 +44,7 @@ using PCHAR = char*;
 #define CHANNEL_RC_BAD_CHANNEL_HANDLE 7
 #define CHANNEL_RC_NOT_OPEN 10
 #define CHANNEL_RC_NO_MEMORY 12
+#define CHANNEL_RC_ALREADY_OPEN 14
 #define CHANNEL_RC_NULL_DATA 16
 #define CHANNEL_RC_ZERO_LENGTH 17
 
@@ -81,7 +82,40 @@ struct CHANNEL_ENTRY_POINTS {
 };
 using PCHANNEL_ENTRY_POINTS = CHANNEL_ENTRY_POINTS*;
 
+// FreeRDP's per-connection interface: every call and event carries the connection, so one client
+// process can hold several connections, each with channels of its own.
+using CHANNEL_INIT_EVENT_EX_FN = void(LPVOID lpUserParam, LPVOID pInitHandle, UINT event,
+                                      LPVOID pData, UINT dataLength);
+using PCHANNEL_INIT_EVENT_EX_FN = CHANNEL_INIT_EVENT_EX_FN*;
+using CHANNEL_OPEN_EVENT_EX_FN = void(LPVOID lpUserParam, DWORD openHandle, UINT event,
+                                      LPVOID pData, UINT32 dataLength, UINT32 totalLength,
+                                      UINT32 dataFlags);
+using PCHANNEL_OPEN_EVENT_EX_FN = CHANNEL_OPEN_EVENT_EX_FN*;
+
+using PVIRTUALCHANNELINITEX = UINT (*)(LPVOID lpUserParam, LPVOID clientContext, LPVOID pInitHandle,
+                                       PCHANNEL_DEF pChannel, INT channelCount,
+                                       ULONG versionRequested,
+                                       PCHANNEL_INIT_EVENT_EX_FN pChannelInitEventProcEx);
+using PVIRTUALCHANNELOPENEX = UINT (*)(LPVOID pInitHandle, LPDWORD pOpenHandle, PCHAR pChannelName,
+                                       PCHANNEL_OPEN_EVENT_EX_FN pChannelOpenEventProcEx);
+using PVIRTUALCHANNELCLOSEEX = UINT (*)(LPVOID pInitHandle, DWORD openHandle);
+using PVIRTUALCHANNELWRITEEX = UINT (*)(LPVOID pInitHandle, DWORD openHandle, LPVOID pData,
+                                        ULONG dataLength, LPVOID pUserData);
+
+// The first 40 bytes of FreeRDP's per-connection table.
+struct CHANNEL_ENTRY_POINTS_EX {
+    DWORD cbSize;
+    DWORD protocolVersion;
+    PVIRTUALCHANNELINITEX pVirtualChannelInitEx;
+    PVIRTUALCHANNELOPENEX pVirtualChannelOpenEx;
+    PVIRTUALCHANNELCLOSEEX pVirtualChannelCloseEx;
+    PVIRTUALCHANNELWRITEEX pVirtualChannelWriteEx;
+};
+using PCHANNEL_ENTRY_POINTS_EX = CHANNEL_ENTRY_POINTS_EX*;
+
 static_assert(sizeof(CHANNEL_DEF) == 12, "FreeRDP's CHANNEL_DEF is 12 bytes");
 static_assert(sizeof(CHANNEL_ENTRY_POINTS) == 40, "FreeRDP's entry points begin with 40 bytes");
 static_assert(offsetof(CHANNEL_ENTRY_POINTS, pVirtualChannelInit) == 8, "pointers follow 2 DWORDs");
 static_assert(offsetof(CHANNEL_ENTRY_POINTS, pVirtualChannelWrite) == 32, "four pointers");
+static_assert(sizeof(CHANNEL_ENTRY_POINTS_EX) == 40, "the per-connection table begins alike");
+static_assert(offsetof(CHANNEL_ENTRY_POINTS_EX, pVirtualChannelWriteEx) == 32, "four pointers");

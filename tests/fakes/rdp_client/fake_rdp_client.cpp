@@ -21,12 +21,11 @@ std::unique_ptr<char[]> CopyOf(const std::string& bytes) {
 
 FakeRdpClient* FakeRdpClient::current_ = nullptr;
 
-FakeRdpClient::FakeRdpClient(const std::string& pluginPath) : plugin_(pluginPath) {
-    if (current_ != nullptr) throw std::logic_error("one fake client at a time");
-    current_ = this;
-}
+FakeRdpClient::FakeRdpClient(const std::string& pluginPath) : plugin_(pluginPath) {}
 
-FakeRdpClient::~FakeRdpClient() { current_ = nullptr; }
+FakeRdpClient::~FakeRdpClient() {
+    if (current_ == this) current_ = nullptr;
+}
 
 FakeRdpClient& FakeRdpClient::Current() {
     if (current_ == nullptr) throw std::logic_error("a channel function called without a client");
@@ -36,21 +35,25 @@ FakeRdpClient& FakeRdpClient::Current() {
 BOOL FakeRdpClient::CallEntry() {
     const auto entry = reinterpret_cast<EntryFunction>(plugin_.Find("VirtualChannelEntry"));
     if (entry == nullptr) throw std::runtime_error("the plug-in lacks VirtualChannelEntry");
+    if (current_ != nullptr && current_ != this) {
+        throw std::logic_error("one client at a time calls VirtualChannelEntry");
+    }
+    current_ = this;
     // Freed when the entry point returns, as a client may: the plug-in must copy what it needs.
     auto entryPoints = std::make_unique<CHANNEL_ENTRY_POINTS>();
     entryPoints->cbSize = sizeof(CHANNEL_ENTRY_POINTS);
     entryPoints->protocolVersion = VIRTUAL_CHANNEL_VERSION_WIN2000;
-    entryPoints->pVirtualChannelInit = &FakeRdpClient::Init;
-    entryPoints->pVirtualChannelOpen = &FakeRdpClient::Open;
-    entryPoints->pVirtualChannelClose = &FakeRdpClient::Close;
-    entryPoints->pVirtualChannelWrite = &FakeRdpClient::Write;
+    entryPoints->pVirtualChannelInit = Offered(ChannelFunction::Init, &FakeRdpClient::Init);
+    entryPoints->pVirtualChannelOpen = Offered(ChannelFunction::Open, &FakeRdpClient::Open);
+    entryPoints->pVirtualChannelClose = Offered(ChannelFunction::Close, &FakeRdpClient::Close);
+    entryPoints->pVirtualChannelWrite = Offered(ChannelFunction::Write, &FakeRdpClient::Write);
     return entry(entryPoints.get());
 }
 
 void FakeRdpClient::FireInitEvent(UINT event, const std::string& data) {
     if (inits.empty()) throw std::logic_error("init event before VirtualChannelInit");
     const std::unique_ptr<char[]> copy = data.empty() ? nullptr : CopyOf(data);
-    inits.back().initEvent(InitHandle(), event, copy.get(), static_cast<UINT>(data.size()));
+    inits.back().initEvent(event, copy.get(), static_cast<UINT>(data.size()));
 }
 
 const FakeRdpClient::OpenCall& FakeRdpClient::LastOpenOf(const std::string& channel) const {
@@ -129,24 +132,52 @@ std::string FakeRdpClient::FinishWrite(std::size_t index, UINT event) {
     return finished.bytes;
 }
 
+UINT FakeRdpClient::RecordInit(PCHANNEL_DEF channels, INT channelCount, ULONG versionRequested,
+                               InitEventCall initEvent) {
+    inits.push_back({std::vector<CHANNEL_DEF>(channels, channels + std::max(channelCount, 0)),
+                     channelCount, versionRequested, std::move(initEvent)});
+    return initResult;
+}
+
+UINT FakeRdpClient::RecordOpen(LPVOID initHandle, LPDWORD openHandle, PCHAR channelName,
+                               OpenEventCall openEvent) {
+    // A refused open leaves the plug-in's handle alone, as FreeRDP's does.
+    const DWORD handle = openResult == CHANNEL_RC_OK ? nextOpenHandle_++ : 0;
+    if (handle != 0) *openHandle = handle;
+    opens.push_back({initHandle, channelName, std::move(openEvent), openResult, handle});
+    return openResult;
+}
+
+UINT FakeRdpClient::RecordWrite(DWORD openHandle, LPVOID data, ULONG length, LPVOID userData) {
+    writes.push_back({openHandle, data, length, userData, writeResult, false, ""});
+    if (writeResult != CHANNEL_RC_OK) {
+        // A refused write is the plug-in's again once this returns: read it now or never.
+        WriteCall& refused = writes.back();
+        refused.bytes.assign(static_cast<const char*>(data), length);
+        refused.finished = true;
+    }
+    return writeResult;
+}
+
 UINT VCAPITYPE FakeRdpClient::Init(LPVOID* initHandle, PCHANNEL_DEF channels, INT channelCount,
                                    ULONG versionRequested, PCHANNEL_INIT_EVENT_FN initEvent) {
     FakeRdpClient& client = Current();
-    client.inits.push_back(
-        {std::vector<CHANNEL_DEF>(channels, channels + std::max(channelCount, 0)), channelCount,
-         versionRequested, initEvent});
-    if (client.initResult == CHANNEL_RC_OK) *initHandle = client.InitHandle();
-    return client.initResult;
+    InitEventCall call;
+    if (initEvent != nullptr) {
+        call = [initEvent, handle = client.InitHandle()](UINT event, LPVOID data, UINT length) {
+            initEvent(handle, event, data, length);
+        };
+    }
+    const UINT result = client.RecordInit(channels, channelCount, versionRequested, call);
+    if (result == CHANNEL_RC_OK) *initHandle = client.InitHandle();
+    return result;
 }
 
 UINT VCAPITYPE FakeRdpClient::Open(LPVOID initHandle, LPDWORD openHandle, PCHAR channelName,
                                    PCHANNEL_OPEN_EVENT_FN openEvent) {
-    FakeRdpClient& client = Current();
-    // A refused open leaves the plug-in's handle alone, as FreeRDP's does.
-    const DWORD handle = client.openResult == CHANNEL_RC_OK ? client.nextOpenHandle_++ : 0;
-    if (handle != 0) *openHandle = handle;
-    client.opens.push_back({initHandle, channelName, openEvent, client.openResult, handle});
-    return client.openResult;
+    OpenEventCall call;
+    if (openEvent != nullptr) call = openEvent;
+    return Current().RecordOpen(initHandle, openHandle, channelName, call);
 }
 
 UINT VCAPITYPE FakeRdpClient::Close(DWORD openHandle) {
@@ -155,13 +186,5 @@ UINT VCAPITYPE FakeRdpClient::Close(DWORD openHandle) {
 }
 
 UINT VCAPITYPE FakeRdpClient::Write(DWORD openHandle, LPVOID data, ULONG length, LPVOID userData) {
-    FakeRdpClient& client = Current();
-    client.writes.push_back({openHandle, data, length, userData, client.writeResult, false, ""});
-    if (client.writeResult != CHANNEL_RC_OK) {
-        // A refused write is the plug-in's again once this returns: read it now or never.
-        WriteCall& refused = client.writes.back();
-        refused.bytes.assign(static_cast<const char*>(data), length);
-        refused.finished = true;
-    }
-    return client.writeResult;
+    return Current().RecordWrite(openHandle, data, length, userData);
 }

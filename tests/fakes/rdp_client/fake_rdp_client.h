@@ -2,9 +2,12 @@
 // VirtualChannelEntry a table of channel functions that record every call and answer what the test
 // set, and fires the init and open events a client fires. Like a real client it reads a write's
 // bytes only when it finishes the write, so a buffer released too early is read after its release.
-// The channel functions carry no context, so one client exists at a time in a process.
+// These channel functions carry no context, so one client at a time in a process calls the entry
+// point; a client with a table per connection (FakeRdpClientEx) may stand beside it.
 #pragma once
 
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,17 +16,23 @@
 
 class FakeRdpClient {
 public:
+    // Calls the init-event callback the plug-in registered, as the client does.
+    using InitEventCall = std::function<void(UINT event, LPVOID data, UINT dataLength)>;
+    // Calls the open-event callback the plug-in opened a channel with, as the client does.
+    using OpenEventCall = std::function<void(DWORD openHandle, UINT event, LPVOID data,
+                                             UINT32 dataLength, UINT32 totalLength, UINT32 flags)>;
+
     struct InitCall {
         std::vector<CHANNEL_DEF> channels;  // copied during the call
         INT channelCount;
         ULONG versionRequested;
-        PCHANNEL_INIT_EVENT_FN initEvent;
+        InitEventCall initEvent;  // empty when the plug-in gave no callback
     };
 
     struct OpenCall {
         LPVOID initHandle;
         std::string channelName;
-        PCHANNEL_OPEN_EVENT_FN openEvent;
+        OpenEventCall openEvent;  // empty when the plug-in gave no callback
         UINT result;
         DWORD openHandle;  // what the client handed out; 0 when it refused
     };
@@ -40,12 +49,14 @@ public:
 
     // Loads the plug-in; throws std::runtime_error when it cannot.
     explicit FakeRdpClient(const std::string& pluginPath);
-    ~FakeRdpClient();
+    virtual ~FakeRdpClient();
     FakeRdpClient(const FakeRdpClient&) = delete;
     FakeRdpClient& operator=(const FakeRdpClient&) = delete;
 
-    // Calls the plug-in's VirtualChannelEntry with the recording channel functions.
-    BOOL CallEntry();
+    // Calls the plug-in's entry point with the recording channel functions.
+    virtual BOOL CallEntry();
+    // The name of that entry point, which the plug-in logs first.
+    virtual std::string EntryName() const { return "VirtualChannelEntry"; }
 
     // The init handle the client gave the plug-in.
     LPVOID InitHandle() { return this; }
@@ -68,6 +79,10 @@ public:
     std::string CompleteWrite(std::size_t index);
     std::string CancelWrite(std::size_t index);
 
+    // The functions of the table handed to the entry point; a withheld one is left null there.
+    enum class ChannelFunction { Init, Open, Close, Write };
+    std::set<ChannelFunction> withheld;
+
     // What the channel functions answer from now on.
     UINT initResult = CHANNEL_RC_OK;
     UINT openResult = CHANNEL_RC_OK;
@@ -77,6 +92,22 @@ public:
     std::vector<OpenCall> opens;
     std::vector<DWORD> closes;
     std::vector<WriteCall> writes;
+
+protected:
+    // The function for the table, or null when the test withholds it.
+    template <typename Function>
+    Function Offered(ChannelFunction which, Function function) const {
+        return withheld.count(which) != 0 ? nullptr : function;
+    }
+
+    // What each channel function does, whichever table it came from.
+    UINT RecordInit(PCHANNEL_DEF channels, INT channelCount, ULONG versionRequested,
+                    InitEventCall initEvent);
+    UINT RecordOpen(LPVOID initHandle, LPDWORD openHandle, PCHAR channelName,
+                    OpenEventCall openEvent);
+    UINT RecordWrite(DWORD openHandle, LPVOID data, ULONG length, LPVOID userData);
+
+    PluginLibrary plugin_;
 
 private:
     // The table handed to the plug-in; each records its call on the current client.
@@ -92,7 +123,7 @@ private:
     const OpenCall& OpenWithHandle(DWORD handle) const;
     std::string FinishWrite(std::size_t index, UINT event);
 
+    // The client whose table VirtualChannelEntry was last called with.
     static FakeRdpClient* current_;
-    PluginLibrary plugin_;
     DWORD nextOpenHandle_ = 0x31;
 };

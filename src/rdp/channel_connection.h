@@ -1,0 +1,61 @@
+// One connection's side of the two channels: the events the client reports for it, the requests
+// that arrive on its channels and the replies written back. Each connection has its own; all of
+// them run their requests on the one Instrument of the plug-in object. Its members live in:
+//   channel_registration.cpp  registration and the init events (connection, disconnection, end)
+//   channel_events.cpp        the open events: channel data, requests, finished writes
+//   response_writer.cpp       replies and the buffers of unfinished writes
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "rdp/channel_client.h"
+#include "rdp/message_assembler.h"
+
+extern const char CommandChannelName[];
+extern const char DataChannelName[];
+
+class ChannelConnection {
+public:
+    explicit ChannelConnection(std::unique_ptr<ChannelClient> client);
+    ChannelConnection(const ChannelConnection&) = delete;
+    ChannelConnection& operator=(const ChannelConnection&) = delete;
+
+    // Registers both channels with the client; false when it refused.
+    bool InitVirtualChannels();
+    void OnInitEvent(UINT event, LPVOID data, UINT dataLength);
+    void OnOpenEvent(DWORD openHandle, UINT event, LPVOID data, UINT32 dataLength,
+                     UINT32 dataFlags);
+
+private:
+    void OnVirtualChannelClientConnected();
+    void OpenChannel(const char* name, DWORD* openHandle);
+    void OnVirtualChannelClientDisconnected();
+    void OnVirtualChannelTerminated();
+
+    // One chunk of channel data; a whole message is run as one request.
+    void OnVirtualChannelChunk(DWORD openHandle, const char* data, UINT32 length, UINT32 flags);
+    void OnVirtualChannelDataReceived(const std::string& request);
+
+    // Writes a reply on the data channel.
+    void SendResponse(const std::string& reply);
+    // The client is done with a write: its buffer can go.
+    void OnWriteFinished(void* userData);
+    void ReleaseUnfinishedWrites();
+
+    std::unique_ptr<ChannelClient> client_;
+    // Replies go out on the data channel only; the command channel's handle is the client's to
+    // fill and is never read.
+    DWORD commandOpenHandle_ = 0;
+    DWORD dataOpenHandle_ = 0;
+
+    // The unfinished message of each open channel, by its open handle.
+    std::map<DWORD, MessageAssembler> assemblers_;
+
+    // Each accepted write's bytes, kept until the client reports the write finished; the key is
+    // the write's user data.
+    std::mutex writesMutex_;
+    std::map<void*, std::unique_ptr<std::string>> pendingWrites_;
+};
