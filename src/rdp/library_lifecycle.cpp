@@ -5,7 +5,7 @@
 
 // Both run inside the loader's notification, where an exception would end the client's process.
 
-void OnProcessAttach(const std::string& modulePath) {
+void OnProcessAttach(const char* modulePath) {
     try {
         Log("ProcessAttach");
         SetModuleDirectory(ModuleDirectoryOf(modulePath));

@@ -2,7 +2,5 @@
 // these with the path of the library file.
 #pragma once
 
-#include <string>
-
-void OnProcessAttach(const std::string& modulePath);
+void OnProcessAttach(const char* modulePath);
 void OnProcessDetach();

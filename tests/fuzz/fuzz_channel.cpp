@@ -1,6 +1,8 @@
 // The channel road through the built, instrumented plug-in, driven by the fake Remote Desktop
 // client. The plug-in is loaded once per process; each input is a run of client events between a
-// connection and a disconnection, after which the plug-in holds no driver and no pending write.
+// connection and a disconnection, after which the plug-in holds no driver and no pending write. An
+// input may end the connection (CHANNEL_EVENT_TERMINATED): the plug-in then serves nothing more of
+// it, and the next input registers anew.
 //
 // An input is a sequence of events, each an operation byte op and its operands (missing operand
 // bytes read as 0):
@@ -70,7 +72,7 @@ private:
                 FinishPendingWrite(input.Byte(), (op & 0x08) != 0);
                 break;
             case 5:
-                client_.FireInitEvent(input.Byte(), "fuzz-server");
+                InitEvent(input.Byte());
                 break;
             case 6:
                 // A length with no data behind it.
@@ -85,13 +87,18 @@ private:
         }
     }
 
+    void InitEvent(std::uint8_t event) {
+        client_.FireInitEvent(event, "fuzz-server");
+        if (event == CHANNEL_EVENT_TERMINATED) terminated_ = true;
+    }
+
     void Chunk(const std::string& channel, std::uint8_t op, ByteReader& input) {
         const std::string bytes = input.Bytes(input.Byte());
         const std::size_t repeats = input.Byte() % kMaxRepeats + 1;
         std::string chunk;
         for (std::size_t i = 0; i < repeats; ++i) chunk += bytes;
         const UINT32 flags = ((op >> 4) & 3) | ((op >> 6) << 4);
-        if ((flags & CHANNEL_FLAG_LAST) != 0) ++messagesEnded_;
+        if ((flags & CHANNEL_FLAG_LAST) != 0 && !terminated_) ++messagesEnded_;
         client_.SendChunk(channel, chunk, flags, static_cast<UINT32>(chunk.size()));
     }
 
@@ -99,7 +106,21 @@ private:
         const std::vector<std::size_t> pending = client_.PendingWrites();
         if (pending.empty()) return;
         const std::size_t index = pending[pick % pending.size()];
+        if (terminated_) {
+            ReportLateWrite(index, cancel);
+            return;
+        }
         CheckReply(cancel ? client_.CancelWrite(index) : client_.CompleteWrite(index));
+    }
+
+    // A client may still report a write of an ended connection, whose buffer the plug-in has
+    // released: the bytes are not read, and the plug-in must not touch them either.
+    void ReportLateWrite(std::size_t index, bool cancel) {
+        FakeRdpClient::WriteCall& write = client_.writes[index];
+        write.finished = true;
+        client_.FireOpenEvent(kDataChannel,
+                              cancel ? CHANNEL_EVENT_WRITE_CANCELLED : CHANNEL_EVENT_WRITE_COMPLETE,
+                              write.userData, write.length);
     }
 
     void CheckNewWrites() {
@@ -124,6 +145,7 @@ private:
     // Leaves the plug-in as the next input expects it: every write finished, no driver loaded,
     // sim as loaded, no unfinished request, and the client with nothing recorded.
     void End() {
+        if (terminated_) Reconnect();
         client_.writeResult = CHANNEL_RC_OK;
         for (const std::size_t index : client_.PendingWrites()) {
             CheckReply(client_.CompleteWrite(index));
@@ -138,11 +160,22 @@ private:
         messagesEnded_ = 0;
     }
 
+    // Registers the channels anew after the client ended the connection.
+    void Reconnect() {
+        for (const std::size_t index : client_.PendingWrites())
+            client_.writes[index].finished = true;
+        FuzzRequire(client_.CallEntry() == TRUE, "the plug-in registers its channels again", "");
+        client_.FireInitEvent(CHANNEL_EVENT_INITIALIZED);
+        client_.FireInitEvent(CHANNEL_EVENT_CONNECTED, "fuzz-server");
+        terminated_ = false;
+    }
+
     FuzzLog log_;  // first: the plug-in logs to its folder from its load on
     FakeRdpClient client_;
     SimExecute simExecute_ = nullptr;
     std::size_t messagesEnded_ = 0;
     std::size_t writesChecked_ = 0;
+    bool terminated_ = false;
 };
 
 }  // namespace
