@@ -31,9 +31,14 @@ LocalTime CurrentLocalTime();
 // The user's temporary folder; on Windows it usually ends in a separator, on Linux it does not.
 std::string TempDirectory();
 
-// A write buffer on the log file, or null when it cannot be opened. With truncate the file is
-// emptied, otherwise every write goes to its end. Other writers and readers are never locked out.
+// A write buffer on the log file, or null when it cannot be opened. Every write goes to the end of
+// the file; with truncate it is emptied first. Other writers and readers are never locked out.
+// Linux writes only to a regular file of the user's own with no other link, never follows a link
+// and never waits, and says once per process on standard error why it writes no log.
 std::unique_ptr<std::streambuf> OpenLogFile(const std::string& path, bool truncate);
+// Moves the log file at from to the path to, replacing what is there; false when it cannot be
+// moved (on Windows while any process holds it open).
+bool MoveLogFile(const std::string& from, const std::string& to);
 
 using LibraryHandle = void*;
 using GenericFunction = void (*)();

@@ -7,7 +7,7 @@
 #include <regex>
 #include <sstream>
 
-#include "log/log.h"
+#include "log/log_file.h"
 
 #ifdef _WIN32
 const char kLineEnd[] = "\r\n";

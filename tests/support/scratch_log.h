@@ -20,7 +20,6 @@ public:
 
 private:
     std::string folder_;
-    std::string previousTemp_;
 };
 
 // Makes the plug-in's temporary folder `folder` for this process ("" restores the default).

@@ -40,4 +40,10 @@ std::unique_ptr<std::streambuf> OpenLogFile(const std::string& path, bool trunca
     return std::make_unique<OwningFileBuffer>(file);
 }
 
+// Deny-none sharing leaves out delete sharing, so this fails while another process (or thread)
+// holds the log open; the log then empties the file rather than let it grow.
+bool MoveLogFile(const std::string& from, const std::string& to) {
+    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
 }  // namespace platform
