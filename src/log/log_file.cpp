@@ -1,6 +1,5 @@
 #include "log/log_file.h"
 
-#include <ios>
 #include <memory>
 #include <streambuf>
 
@@ -18,12 +17,6 @@ std::string PathIn(const std::string& folder, const char* fileName) {
     return folder + platform::kPathSeparator + fileName;
 }
 
-// The file's size, from a seek to its end: harmless, as every write goes to the end anyway.
-std::uint64_t SizeOf(std::streambuf& file) {
-    const std::streamoff end = file.pubseekoff(0, std::ios_base::end, std::ios_base::out);
-    return end < 0 ? 0 : static_cast<std::uint64_t>(end);
-}
-
 // The line and its end in one put and one flush, so that it reaches the file in one write and not
 // mixed with the lines of other processes.
 void WriteLine(std::streambuf& file, const std::string& line) {
@@ -37,7 +30,7 @@ void WriteLine(std::streambuf& file, const std::string& line) {
 std::unique_ptr<std::streambuf> BeginAgain(const std::string& folder) {
     const std::string path = PathIn(folder, kLogFileName);
     const bool moved = platform::MoveLogFile(path, path + kOlderGenerationSuffix);
-    std::unique_ptr<std::streambuf> file = platform::OpenLogFile(path, !moved);
+    std::unique_ptr<std::streambuf> file = platform::OpenLogFile(path, !moved).buffer;
     if (file == nullptr) return nullptr;
     const std::string older = kLogFileName + std::string(kOlderGenerationSuffix);
     const std::string note =
@@ -54,14 +47,14 @@ std::string LogFilePathIn(const std::string& tempDirectory) {
 }
 
 void AppendLogLine(const std::string& folder, const std::string& line, bool truncate) {
-    std::unique_ptr<std::streambuf> file = platform::OpenLogFile(LogFilePathIn(folder), truncate);
-    if (file != nullptr && SizeOf(*file) >= kLogSizeLimit) {
+    platform::LogFile file = platform::OpenLogFile(LogFilePathIn(folder), truncate);
+    if (file.buffer != nullptr && file.size >= kLogSizeLimit) {
         // Closed first: Windows moves no file that is open, not even in this process. Two writers
         // that reach the limit at the same moment may both begin the log again, the later one
         // emptying the new file or moving it over the older generation: lines are lost then, but
         // the log still keeps within its limit.
-        file.reset();
-        file = BeginAgain(folder);
+        file.buffer.reset();
+        file.buffer = BeginAgain(folder);
     }
-    if (file != nullptr) WriteLine(*file, line);
+    if (file.buffer != nullptr) WriteLine(*file.buffer, line);
 }

@@ -31,11 +31,18 @@ LocalTime CurrentLocalTime();
 // The user's temporary folder; on Windows it usually ends in a separator, on Linux it does not.
 std::string TempDirectory();
 
-// A write buffer on the log file, or null when it cannot be opened. Every write goes to the end of
-// the file; with truncate it is emptied first. Other writers and readers are never locked out.
-// Linux writes only to a regular file of the user's own with no other link, never follows a link
-// and never waits, and says once per process on standard error why it writes no log.
-std::unique_ptr<std::streambuf> OpenLogFile(const std::string& path, bool truncate);
+// The log file opened for one line: a write buffer (null when it could not be opened) and the size
+// of the file when it was opened.
+struct LogFile {
+    std::unique_ptr<std::streambuf> buffer;
+    std::uint64_t size;
+};
+
+// Opens the log file. Every write goes to the end of the file; with truncate it is emptied first.
+// Other writers and readers are never locked out. Linux writes only to a regular file of the user's
+// own with no other link, never follows a link and never waits, and says once per process on
+// standard error why it writes no log.
+LogFile OpenLogFile(const std::string& path, bool truncate);
 // Moves the log file at from to the path to, replacing what is there; false when it cannot be
 // moved (on Windows while any process holds it open).
 bool MoveLogFile(const std::string& from, const std::string& to);

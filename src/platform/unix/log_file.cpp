@@ -40,9 +40,7 @@ const char* OpenFailure(int error) {
 
 // Why the opened file must not take the log, or null when it may. In a shared /tmp another user
 // can plant a FIFO, a file of theirs that they can read, or a hard link to someone else's file.
-const char* Refusal(int fd) {
-    struct stat status {};
-    if (fstat(fd, &status) != 0) return std::strerror(errno);
+const char* Refusal(const struct stat& status) {
     if (!S_ISREG(status.st_mode)) return kNotARegularFile;
     if (status.st_uid != geteuid()) return "it belongs to another user";
     if (status.st_nlink != 1) return "it has other hard links";
@@ -55,24 +53,28 @@ std::string TempDirectory() {
     return TempDirectoryFromEnvironment(std::getenv("TMPDIR"), std::getenv("XDG_RUNTIME_DIR"));
 }
 
-std::unique_ptr<std::streambuf> OpenLogFile(const std::string& path, bool truncate) {
-    // Never O_TRUNC here: only a file found to be the user's own may be emptied. O_NONBLOCK keeps a
-    // planted FIFO from holding up the process that loads the plug-in; 0600 keeps a new log
-    // private.
+LogFile OpenLogFile(const std::string& path, bool truncate) {
+    // Never O_TRUNC here: only a file found to be the user's own may be emptied. O_NONBLOCK keeps
+    // a planted FIFO from holding up the process that loads the plug-in. A new log is private.
     const int flags = O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     const int fd = open(path.c_str(), flags, 0600);
     if (fd < 0) {
         ReportNoLog(path, OpenFailure(errno));
-        return nullptr;
+        return {};
     }
-    const char* refusal = Refusal(fd);
-    if (refusal == nullptr && truncate && ftruncate(fd, 0) != 0) refusal = std::strerror(errno);
+    struct stat status {};
+    const char* refusal = fstat(fd, &status) != 0 ? std::strerror(errno) : Refusal(status);
+    if (refusal == nullptr && truncate) {
+        if (ftruncate(fd, 0) != 0) refusal = std::strerror(errno);
+        status.st_size = 0;
+    }
     if (refusal != nullptr) {
         close(fd);
         ReportNoLog(path, refusal);
-        return nullptr;
+        return {};
     }
-    return std::make_unique<__gnu_cxx::stdio_filebuf<char>>(fd, std::ios::out);
+    return {std::make_unique<__gnu_cxx::stdio_filebuf<char>>(fd, std::ios::out),
+            static_cast<std::uint64_t>(status.st_size)};
 }
 
 bool MoveLogFile(const std::string& from, const std::string& to) {
