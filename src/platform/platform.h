@@ -50,7 +50,9 @@ bool MoveLogFile(const std::string& from, const std::string& to);
 using LibraryHandle = void*;
 using GenericFunction = void (*)();
 
-// Null when the library cannot be loaded; LastError() then tells why.
+// Null when the library cannot be loaded; LastError() then tells why. An absolute path loads that
+// very file and no library found by a search; on Windows the library's own dependencies are then
+// looked for in its folder first.
 LibraryHandle OpenLibrary(const char* path);
 // Null when the library lacks the name; LastError() then tells why.
 GenericFunction FindFunction(LibraryHandle library, const char* name);
@@ -61,9 +63,9 @@ void SetLastError(std::uint32_t code);
 // The loader's own words on the last failure of the calls above, where it gives any.
 std::string LastLoaderMessage();
 
-// Makes ready to load fileName from folder and returns what to hand to OpenLibrary. Windows makes
-// the folder the library search folder, so the driver's own dependencies are found there too.
-std::string PrepareDriverLoad(const std::string& folder, const std::string& fileName);
+// Readies the process for a driver from folder. Windows makes it the library search folder, so that
+// libraries the driver loads later by bare name are found there too.
+void UseDriverFolder(const std::string& folder);
 
 // Tells the user something went wrong, where nothing else would; returns once it was seen.
 void ShowMessage(const std::string& text, const std::string& caption);

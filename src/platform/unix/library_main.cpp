@@ -1,14 +1,21 @@
 #include <dlfcn.h>
 
+#include <filesystem>
+#include <system_error>
+
 #include "rdp/library_lifecycle.h"
 
 namespace {
 
+// The path the dynamic linker loaded the library from, made absolute: a relative one holds only
+// until the host changes its current folder, and the drivers are looked for beside the library.
 std::string LibraryPath() {
     Dl_info info{};
     if (dladdr(reinterpret_cast<void*>(&LibraryPath), &info) == 0 || info.dli_fname == nullptr)
         return std::string();
-    return info.dli_fname;
+    std::error_code failed;
+    const std::filesystem::path absolute = std::filesystem::absolute(info.dli_fname, failed);
+    return failed ? info.dli_fname : absolute.string();
 }
 
 // Plays the part of the Windows attach and detach notifications. It is built right after the
