@@ -11,8 +11,10 @@ if(WIN32)
     file(CREATE_LINK ${PALUMO_BOOST_ROOT}/boost ${PALUMO_BOOST_DIR}/boost SYMBOLIC)
     add_link_options(-static -static-libgcc -static-libstdc++)
     set(PALUMO_EXPORT_DEFINITION "PALUMO_EXPORT=__declspec(dllexport)")
+    # Every Windows program of the build tree runs under Wine in this prefix.
+    set(PALUMO_WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
     set(CMAKE_CROSSCOMPILING_EMULATOR
-        ${PROJECT_SOURCE_DIR}/tools/wine/run-under-wine.sh ${CMAKE_BINARY_DIR}/wineprefix)
+        ${PROJECT_SOURCE_DIR}/tools/wine/run-under-wine.sh ${PALUMO_WINE_PREFIX})
     set(CMAKE_SHARED_LIBRARY_PREFIX "")
 else()
     set(PALUMO_PLATFORM unix)

@@ -4,18 +4,34 @@
 #include "command/instrument.h"
 #include "commands/conversions.h"
 #include "driver/driver_location.h"
+#include "driver/driver_name.h"
 #include "log/log.h"
 #include "platform/platform.h"
+
+namespace {
+
+const char kInvalidDriverName[] = "Invalid driver name";
+
+}  // namespace
 
 Result Instrument::Init(const Parameters& parameters) {
     if (parameters.empty()) return MissingParameter();
 
     const std::string name = DriverBaseName(parameters[0]);
+    // Refused before the loaded driver is let go: a server that sends a bad name by mistake keeps
+    // the instrument it had.
+    if (!IsAcceptedDriverName(name)) {
+        Log("! Invalid driver name \"" + name + "\"");
+        return Result(kInvalidDriverName);
+    }
     const std::string fileName = name + platform::kLibrarySuffix;
     const std::string folder = DriverDirectory(name);
     Log("Loading driver \"" + fileName + "\" @ \"" + folder + "\"");
 
-    if (spectro_.Load(platform::PrepareDriverLoad(folder, fileName))) {
+    platform::UseDriverFolder(folder);
+    // By its full path: a library of the same name anywhere in the loader's search order is never
+    // taken instead.
+    if (spectro_.Load(folder + platform::kPathSeparator + fileName)) {
         Log("Loading Driver success");
         return Result(true, "");
     }

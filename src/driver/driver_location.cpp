@@ -1,5 +1,6 @@
 #include "driver/driver_location.h"
 
+#include "driver/ascii_case.h"
 #include "platform/platform.h"
 
 namespace {
@@ -16,11 +17,7 @@ std::string& ModuleDirectoryStorage() {
 std::string::size_type LastSeparator(const std::string& path) { return path.find_last_of("\\/"); }
 
 bool IsListedModel(const std::string& name) {
-    std::string lower = name;
-    // ASCII letters only, whatever locale the host process has set.
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    const std::string lower = AsciiLowerCase(name);
     for (const char* model : kDriverModels) {
         if (lower == model) return true;
     }

@@ -1,9 +1,10 @@
 #include "log/log.h"
 
 #include <atomic>
-#include <cstdio>
 
-const char kLogFileName[] = "PalumoClientDriver.log";
+#include "log/log_file.h"
+#include "log/log_text.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -11,38 +12,14 @@ namespace {
 // truncation on, so a later successful open never destroys lines written meanwhile by others.
 std::atomic<bool> truncateOnNextOpen{true};
 
-}  // namespace
-
-std::string LogFilePathIn(const std::string& tempDirectory) {
-    return tempDirectory + platform::kPathSeparator + kLogFileName;
-}
-
-std::string LogTimeStamp(const platform::LocalTime& time) {
-    char stamp[64];
-    std::snprintf(stamp, sizeof stamp, "%02u.%02u.%04u - %02u:%02u:%02u  ", time.day, time.month,
-                  time.year, time.hour, time.minute, time.second);
-    return stamp;
-}
-
-LogStream::LogStream()
-    : file_(platform::OpenLogFile(LogFilePathIn(platform::TempDirectory()),
-                                  truncateOnNextOpen.exchange(false))),
-      stream_(file_.get()) {}
-
-void WriteLogLine(std::ostream& stream, const platform::LocalTime& time, const std::string& text) {
-    stream << LogTimeStamp(time) << text << '\n';
-    stream.flush();
-}
-
-namespace {
-
-// Opens the log for one line and hands it to write. A line that cannot be written (even for lack of
-// memory) is lost, and only the line.
-template <typename Write>
-void WithLogStream(Write write) {
+// Appends the line that makeLine builds. A line that cannot be written (even for lack of memory)
+// is lost, and only the line.
+template <typename MakeLine>
+void Append(MakeLine makeLine) {
     try {
-        LogStream log;
-        write(log.stream());
+        const std::string line = makeLine();
+        const std::string folder = platform::TempDirectory();
+        AppendLogLine(folder, line, truncateOnNextOpen.exchange(false));
     } catch (...) {
     }
 }
@@ -50,13 +27,9 @@ void WithLogStream(Write write) {
 }  // namespace
 
 void Log(const std::string& text) {
-    WithLogStream(
-        [&](std::ostream& stream) { WriteLogLine(stream, platform::CurrentLocalTime(), text); });
+    Append([&] { return LogTimeStamp(platform::CurrentLocalTime()) + LogText(text); });
 }
 
 void LogBare(const std::string& text) {
-    WithLogStream([&](std::ostream& stream) {
-        stream << text << '\n';
-        stream.flush();
-    });
+    Append([&] { return LogText(text); });
 }

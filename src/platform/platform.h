@@ -31,14 +31,28 @@ LocalTime CurrentLocalTime();
 // The user's temporary folder; on Windows it usually ends in a separator, on Linux it does not.
 std::string TempDirectory();
 
-// A write buffer on the log file, or null when it cannot be opened. With truncate the file is
-// emptied, otherwise every write goes to its end. Other writers and readers are never locked out.
-std::unique_ptr<std::streambuf> OpenLogFile(const std::string& path, bool truncate);
+// The log file opened for one line: a write buffer (null when it could not be opened) and the size
+// of the file when it was opened.
+struct LogFile {
+    std::unique_ptr<std::streambuf> buffer;
+    std::uint64_t size;
+};
+
+// Opens the log file. Every write goes to the end of the file; with truncate it is emptied first.
+// Other writers and readers are never locked out. Linux writes only to a regular file of the user's
+// own with no other link, never follows a link and never waits, and says once per process on
+// standard error why it writes no log.
+LogFile OpenLogFile(const std::string& path, bool truncate);
+// Moves the log file at from to the path to, replacing what is there; false when it cannot be
+// moved (on Windows while any process holds it open).
+bool MoveLogFile(const std::string& from, const std::string& to);
 
 using LibraryHandle = void*;
 using GenericFunction = void (*)();
 
-// Null when the library cannot be loaded; LastError() then tells why.
+// Null when the library cannot be loaded; LastError() then tells why. An absolute path loads that
+// very file and no library found by a search; on Windows the library's own dependencies are then
+// looked for in its folder first.
 LibraryHandle OpenLibrary(const char* path);
 // Null when the library lacks the name; LastError() then tells why.
 GenericFunction FindFunction(LibraryHandle library, const char* name);
@@ -49,9 +63,9 @@ void SetLastError(std::uint32_t code);
 // The loader's own words on the last failure of the calls above, where it gives any.
 std::string LastLoaderMessage();
 
-// Makes ready to load fileName from folder and returns what to hand to OpenLibrary. Windows makes
-// the folder the library search folder, so the driver's own dependencies are found there too.
-std::string PrepareDriverLoad(const std::string& folder, const std::string& fileName);
+// Readies the process for a driver from folder. Windows makes it the library search folder, so that
+// libraries the driver loads later by bare name are found there too.
+void UseDriverFolder(const std::string& folder);
 
 // Tells the user something went wrong, where nothing else would; returns once it was seen.
 void ShowMessage(const std::string& text, const std::string& caption);

@@ -45,6 +45,35 @@ TEST_F(DriverInitTest, AMissingDriverIsReportedWithTheLoaderCodeAndUnloadsTheOld
     EXPECT_EQ(lines[5], "Loading Driver error");
 }
 
+TEST_F(DriverInitTest, AnInvalidNameIsRefusedAndTheLoadedDriverKept) {
+    // Each parameter with the driver name the refusal logs.
+    const std::pair<std::string, std::string> refused[] = {
+        {"Z:cwdcanary", "Z:cwdcanary"},
+        {"D:\\elsewhere\\C:rootcanary.dll", "C:rootcanary"},
+        {"sim:stream", "sim:stream"},
+        {"CON", "CON"},
+        {"nul.txt", "nul"},
+        {"folder/lpt1.dll", "lpt1"},
+        {"a<b", "a<b"},
+        {"a\001b", "a\001b"}};
+    ASSERT_EQ(Reply("Init|recording|"), "OK");
+    const std::size_t linesOfTheLoad = log.Lines().size();
+    Lines expectedRefusals;
+    for (const auto& [parameter, name] : refused) {
+        EXPECT_EQ(Reply("Init|" + parameter + "|"), "ERROR|Invalid driver name") << parameter;
+        expectedRefusals.push_back("! Invalid driver name \"" + name + "\"");
+    }
+    EXPECT_EQ(Reply("Connect|"), "OK|true");
+
+    Lines refusals;
+    const Lines lines = log.Lines();
+    for (auto line = lines.begin() + linesOfTheLoad; line != lines.end(); ++line) {
+        if (line->compare(0, 2, "! ") == 0) refusals.push_back(*line);
+        EXPECT_NE(line->compare(0, 8, "Loading "), 0) << *line;
+    }
+    EXPECT_EQ(refusals, expectedRefusals);
+}
+
 TEST_F(DriverInitTest, ADriverLackingAFunctionIsRefused) {
     EXPECT_EQ(Reply("Init|incomplete|"),
               "ERROR|Error loading driver (\"incomplete\") on client [Error: 127]");

@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
+#include "plugin_folder.h"
 #include "plugin_library.h"
-#include "recording_driver_control.h"
 #include "scratch_log.h"
 
 namespace fs = std::filesystem;
@@ -13,32 +13,15 @@ namespace {
 
 class DriverFoldersTest : public ::testing::Test {
 protected:
-    DriverFoldersTest() : pluginFolder_(MakeScratchFolder()) {
-        fs::copy_file(PALUMO_PLUGIN_PATH, Native("/" + PluginFileName()));
+    DriverFoldersTest() {
         for (const char* driver :
-             {"brisa2/brisa2", "brisa/brisa", "Palumo/my.model", "Palumo/brisa3"}) {
-            const std::string path =
-                Native(std::string("/drivers/") + driver + platform::kLibrarySuffix);
-            fs::create_directories(fs::path(path).parent_path());
-            fs::copy_file(RecordingDriverControl::LibraryPath(), path);
-        }
-    }
-    ~DriverFoldersTest() override {
-        std::error_code ignored;
-        fs::remove_all(pluginFolder_, ignored);
-    }
-
-    // A path below the plug-in's folder, written with the platform's separator.
-    std::string Native(std::string relative) const {
-        for (char& c : relative) {
-            if (c == '/') c = platform::kPathSeparator;
-        }
-        return pluginFolder_ + relative;
+             {"brisa2/brisa2", "brisa/brisa", "Palumo/my.model", "Palumo/brisa3"})
+            folder_.AddDriver(driver);
     }
 
     // Runs "Init" with the parameter; returns the reply and the folder the log says it used.
     std::pair<std::string, std::string> Init(const std::string& parameter) {
-        PluginLibrary plugin(Native("/" + PluginFileName()));
+        PluginLibrary plugin(folder_.PluginPath());
         const std::string reply = plugin.Execute("Init|" + parameter + "|");
         for (const std::string& line : log.Lines()) {
             if (line.compare(0, 16, "Loading driver \"") == 0) {
@@ -48,8 +31,10 @@ protected:
         return {reply, "no loading line"};
     }
 
+    std::string Native(const std::string& relative) const { return folder_.Native(relative); }
+
     ScratchLog log;
-    std::string pluginFolder_;
+    PluginFolder folder_;
 };
 
 TEST_F(DriverFoldersTest, ListedModelsLoadFromTheirOwnFolderAndOthersFromPalumo) {
@@ -68,9 +53,8 @@ TEST_F(DriverFoldersTest, TheModelTestIgnoresCaseButTheFolderKeepsIt) {
 }
 
 TEST_F(DriverFoldersTest, ADriverInAnotherModelsFolderIsNotFound) {
-    fs::remove(Native(std::string("/drivers/brisa/brisa") + platform::kLibrarySuffix));
-    fs::copy_file(RecordingDriverControl::LibraryPath(),
-                  Native(std::string("/drivers/Palumo/brisa") + platform::kLibrarySuffix));
+    fs::remove(folder_.DriverPath("brisa/brisa"));
+    folder_.AddDriver("Palumo/brisa");
     EXPECT_EQ(Init("brisa").first, "ERROR|Error loading driver (\"brisa\") on client [Error: 126]");
 }
 

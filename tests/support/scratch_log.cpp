@@ -3,11 +3,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <regex>
 #include <sstream>
 
-#include "log/log.h"
+#include "log/log_file.h"
 
 #ifdef _WIN32
 const char kLineEnd[] = "\r\n";
@@ -15,18 +16,40 @@ const char kLineEnd[] = "\r\n";
 const char kLineEnd[] = "\n";
 #endif
 
-void SetTempFolderForProcess(const std::string& folder) {
+namespace {
+
 #ifdef _WIN32
-    // GetTempPathA reads TMP; the trailing separator is what Windows itself reports.
-    _putenv_s("TMP", folder.empty() ? "" : (folder + "\\").c_str());
+// GetTempPathA reads TMP; the trailing separator is what Windows itself reports.
+const char kTempVariable[] = "TMP";
+const char kTempFolderEnd[] = "\\";
 #else
-    // An empty TMPDIR is no default: the next test's temp_directory_path() would fail on it.
-    if (folder.empty()) {
-        unsetenv("TMPDIR");
+const char kTempVariable[] = "TMPDIR";
+const char kTempFolderEnd[] = "";
+#endif
+
+std::optional<std::string> TempVariable() {
+    const char* value = std::getenv(kTempVariable);
+    return value == nullptr ? std::nullopt : std::optional<std::string>(value);
+}
+
+// An empty TMPDIR is no default (the next temp_directory_path() would fail on it): unset instead.
+void SetTempVariable(const std::optional<std::string>& value) {
+#ifdef _WIN32
+    _putenv_s(kTempVariable, value ? value->c_str() : "");
+#else
+    if (value) {
+        setenv(kTempVariable, value->c_str(), 1);
     } else {
-        setenv("TMPDIR", folder.c_str(), 1);
+        unsetenv(kTempVariable);
     }
 #endif
+}
+
+}  // namespace
+
+void SetTempFolderForProcess(const std::string& folder) {
+    SetTempVariable(folder.empty() ? std::nullopt
+                                   : std::optional<std::string>(folder + kTempFolderEnd));
 }
 
 std::string MakeScratchFolder() {
@@ -40,10 +63,12 @@ std::string MakeScratchFolder() {
     return folder.string();
 }
 
-ScratchLog::ScratchLog() : folder_(MakeScratchFolder()) { SetTempFolderForProcess(folder_); }
+ScratchLog::ScratchLog() : folder_(MakeScratchFolder()), previousTemp_(TempVariable()) {
+    SetTempFolderForProcess(folder_);
+}
 
 ScratchLog::~ScratchLog() {
-    SetTempFolderForProcess("");
+    SetTempVariable(previousTemp_);
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
 }

@@ -2,6 +2,7 @@
 // so that tests running side by side never see each other's lines.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,8 @@ public:
 
 private:
     std::string folder_;
-    std::string previousTemp_;
+    // The process's own temporary folder setting, given back at the end.
+    std::optional<std::string> previousTemp_;
 };
 
 // Makes the plug-in's temporary folder `folder` for this process ("" restores the default).

@@ -2,9 +2,16 @@
 
 namespace platform {
 
-std::string TempDirectoryFromEnvironment(const char* tmpdir) {
-    if (tmpdir == nullptr || *tmpdir == '\0') return "/tmp";
-    return tmpdir;
+namespace {
+
+bool IsSet(const char* value) { return value != nullptr && *value != '\0'; }
+
+}  // namespace
+
+std::string TempDirectoryFromEnvironment(const char* tmpdir, const char* xdgRuntimeDir) {
+    if (IsSet(tmpdir)) return tmpdir;
+    if (IsSet(xdgRuntimeDir)) return xdgRuntimeDir;
+    return "/tmp";
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // Where the log lives and how its file is opened.
 #include <windows.h>
 
+#include <io.h>
 #include <share.h>
 #include <cstdio>
 #include <ext/stdio_filebuf.h>
@@ -34,10 +35,18 @@ private:
 
 }  // namespace
 
-std::unique_ptr<std::streambuf> OpenLogFile(const std::string& path, bool truncate) {
+LogFile OpenLogFile(const std::string& path, bool truncate) {
     FILE* file = _fsopen(path.c_str(), truncate ? "wt" : "at", _SH_DENYNO);
-    if (file == nullptr) return nullptr;
-    return std::make_unique<OwningFileBuffer>(file);
+    if (file == nullptr) return {};
+    const long long size = _filelengthi64(_fileno(file));
+    return {std::make_unique<OwningFileBuffer>(file),
+            size < 0 ? 0 : static_cast<std::uint64_t>(size)};
+}
+
+// Deny-none sharing leaves out delete sharing, so this fails while another process (or thread)
+// holds the log open; the log then empties the file rather than let it grow.
+bool MoveLogFile(const std::string& from, const std::string& to) {
+    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
 }  // namespace platform

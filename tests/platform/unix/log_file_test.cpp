@@ -1,8 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 
 #include "log/log.h"
@@ -10,9 +11,71 @@
 
 namespace {
 
+// Long enough for three lines, short enough that a blocked open fails the test instead of hanging.
+const unsigned kChildSeconds = 5;
+const uid_t kAnotherUser = 54321;
+
 std::string Read(const std::string& path) {
-    std::ifstream file(path);
+    std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// What another user planted, as far as the log could change it.
+struct Planted {
+    mode_t mode;
+    uid_t owner;
+    nlink_t links;
+    std::string contents;
+
+    explicit Planted(const std::string& path) {
+        struct stat status {};
+        EXPECT_EQ(lstat(path.c_str(), &status), 0) << path;
+        mode = status.st_mode;
+        owner = status.st_uid;
+        links = status.st_nlink;
+        if (S_ISREG(status.st_mode)) contents = Read(path);
+    }
+    bool operator==(const Planted& other) const {
+        return mode == other.mode && owner == other.owner && links == other.links &&
+               contents == other.contents;
+    }
+};
+
+struct ChildRun {
+    bool finished;
+    std::string standardError;
+};
+
+// Three lines logged in a child process: it reports afresh once per process, and an open that
+// blocks ends there with the alarm instead of hanging the test.
+ChildRun LogInChildProcess(const ScratchLog& log) {
+    const std::string errors = log.Folder() + "/stderr.txt";
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(kChildSeconds);
+        const int errorFile = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(errorFile, STDERR_FILENO);
+        Log("first");
+        LogBare("second");
+        Log("third");
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return {WIFEXITED(status) && WEXITSTATUS(status) == 0, Read(errors)};
+}
+
+// The planted object takes no line and stays as it was, the logging process carries on, and its
+// standard error says why once.
+void ExpectLogRefused(const ScratchLog& log, const std::string& reason,
+                      const std::string& target = "") {
+    const std::string watched = target.empty() ? log.Path() : target;
+    const Planted before(watched);
+    const ChildRun run = LogInChildProcess(log);
+    EXPECT_TRUE(run.finished) << "the logging process did not end within " << kChildSeconds << " s";
+    EXPECT_EQ(run.standardError,
+              "PalumoClientDriver: no log written to " + log.Path() + ": " + reason + "\n");
+    EXPECT_TRUE(Planted(watched) == before) << watched << " was changed";
 }
 
 TEST(LogFile, IsPrivateToTheUser) {
@@ -23,16 +86,47 @@ TEST(LogFile, IsPrivateToTheUser) {
     EXPECT_EQ(status.st_mode & 0777, 0600u);
 }
 
-TEST(LogFile, IsNeverWrittenThroughASymbolicLink) {
-    // Another user of a shared /tmp plants a link to a file of theirs choosing.
+TEST(PlantedLog, AFifoNeitherHoldsUpTheProcessNorReceivesTheLog) {
+    ScratchLog log;
+    ASSERT_EQ(mkfifo(log.Path().c_str(), 0666), 0);
+    ExpectLogRefused(log, "it is not a regular file");
+
+    const int reader = open(log.Path().c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ExpectLogRefused(log, "it is not a regular file");
+    char received[64];
+    EXPECT_LE(read(reader, received, sizeof received), 0);
+    close(reader);
+}
+
+TEST(PlantedLog, AnotherUsersFileIsLeftAsItIs) {
+    if (geteuid() != 0) GTEST_SKIP() << "giving a file to another user takes root";
+    ScratchLog log;
+    std::ofstream(log.Path()) << "theirs\n";
+    ASSERT_EQ(chmod(log.Path().c_str(), 0666), 0);
+    ASSERT_EQ(chown(log.Path().c_str(), kAnotherUser, kAnotherUser), 0);
+    ExpectLogRefused(log, "it belongs to another user");
+}
+
+TEST(PlantedLog, LinksToAnotherFileAreNeverWrittenThrough) {
     ScratchLog log;
     const std::string victim = log.Folder() + "/victim";
-    std::ofstream(victim) << "precious";
-    ASSERT_EQ(symlink(victim.c_str(), log.Path().c_str()), 0);
+    std::ofstream(victim) << "precious\n";
+    ASSERT_EQ(chmod(victim.c_str(), 0640), 0);
 
-    Log("line");
-    EXPECT_EQ(Read(victim), "precious");
-    EXPECT_EQ(platform::OpenLogFile(log.Path(), true), nullptr);
+    ASSERT_EQ(link(victim.c_str(), log.Path().c_str()), 0);
+    ExpectLogRefused(log, "it has other hard links", victim);
+
+    ASSERT_EQ(unlink(log.Path().c_str()), 0);
+    ASSERT_EQ(symlink(victim.c_str(), log.Path().c_str()), 0);
+    ExpectLogRefused(log, "it is a symbolic link", victim);
+    EXPECT_EQ(Planted(log.Path()).mode & S_IFMT, static_cast<mode_t>(S_IFLNK));
+}
+
+TEST(PlantedLog, ADirectoryIsLeftAsItIs) {
+    ScratchLog log;
+    ASSERT_EQ(mkdir(log.Path().c_str(), 0777), 0);
+    ExpectLogRefused(log, "Is a directory");
 }
 
 }  // namespace

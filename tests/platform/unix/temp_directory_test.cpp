@@ -4,10 +4,13 @@
 
 namespace {
 
-TEST(TempDirectory, IsTmpdirUnlessItIsUnsetOrEmpty) {
-    EXPECT_EQ(platform::TempDirectoryFromEnvironment("/var/scratch"), "/var/scratch");
-    EXPECT_EQ(platform::TempDirectoryFromEnvironment(""), "/tmp");
-    EXPECT_EQ(platform::TempDirectoryFromEnvironment(nullptr), "/tmp");
+TEST(TempDirectory, IsTmpdirThenTheUsersRuntimeFolderThenTmp) {
+    EXPECT_EQ(platform::TempDirectoryFromEnvironment("/var/scratch", "/run/user/1000"),
+              "/var/scratch");
+    EXPECT_EQ(platform::TempDirectoryFromEnvironment("", "/run/user/1000"), "/run/user/1000");
+    EXPECT_EQ(platform::TempDirectoryFromEnvironment(nullptr, "/run/user/1000"), "/run/user/1000");
+    EXPECT_EQ(platform::TempDirectoryFromEnvironment(nullptr, ""), "/tmp");
+    EXPECT_EQ(platform::TempDirectoryFromEnvironment("", nullptr), "/tmp");
 }
 
 }  // namespace

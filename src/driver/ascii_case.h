@@ -1,0 +1,12 @@
+// Case folding for names the plug-in compares itself: ASCII letters only, whatever locale the host
+// process has set.
+#pragma once
+
+#include <string>
+
+inline std::string AsciiLowerCase(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
