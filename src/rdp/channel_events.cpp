@@ -13,11 +13,27 @@ std::string ChannelDataToText(const void* data, UINT32 length) {
     return text;
 }
 
+namespace {
+
+const UINT32 kWholeMessage = CHANNEL_FLAG_FIRST | CHANNEL_FLAG_LAST;
+
+// A request of one chunk shows in full. The chunks of a longer one show only by their length: the
+// request line that follows them holds the request, and a long request would otherwise put all of
+// its bytes into the log twice.
+std::string DataReceivedLine(const void* data, UINT32 length, UINT32 flags) {
+    const std::string event = "-Event \"Data received\": ";
+    if ((flags & kWholeMessage) == kWholeMessage)
+        return event + "\"" + ChannelDataToText(data, length) + "\"";
+    return event + std::to_string(length) + " bytes of a longer request";
+}
+
+}  // namespace
+
 void ChannelConnection::OnOpenEvent(DWORD openHandle, UINT event, LPVOID data, UINT32 dataLength,
                                     UINT32 dataFlags) {
     switch (event) {
         case CHANNEL_EVENT_DATA_RECEIVED:
-            Log("-Event \"Data received\": \"" + ChannelDataToText(data, dataLength) + "\"");
+            Log(DataReceivedLine(data, dataLength, dataFlags));
             OnVirtualChannelChunk(openHandle, static_cast<const char*>(data), dataLength,
                                   dataFlags);
             break;

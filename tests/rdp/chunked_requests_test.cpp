@@ -24,10 +24,22 @@ TEST_P(ChunkTest, AChunkedRequestRunsOnceItsLastChunkHasArrived) {
 
     const Lines lines = NewLines();
     EXPECT_EQ(CountOf(lines, "VirtualChannelOpenEvent"), 3);
+    EXPECT_EQ(CountOf(lines, "-Event \"Data received\": 1600 bytes of a longer request"), 2);
+    EXPECT_EQ(CountOf(lines, "-Event \"Data received\": 800 bytes of a longer request"), 1);
     EXPECT_EQ(CountOf(lines, "OnVirtualChannelDataReceived"), 1);
     EXPECT_EQ(CountOf(lines, "--> " + WithTwoNuls(request)), 1);
     ASSERT_EQ(client.writes.size(), 1u);
     EXPECT_EQ(client.CompleteWrite(0), "ERROR|No driver loaded");
+}
+
+TEST_P(ChunkTest, TheLongestRequestLeavesOnlyAFewKilobytesInTheLog) {
+    // Four cut texts (the request, its command and parameters, the too long reply naming the
+    // command) and a short line per chunk, not the request's bytes again and again.
+    const std::size_t kMostLogBytes = 24 * 1024;
+    Connect();
+    const std::size_t before = log.Contents().size();
+    EXPECT_EQ(Ask(kCommandChannel, std::string(65000, 'Z') + "|"), "ERROR|Response too long");
+    EXPECT_LT(log.Contents().size() - before, kMostLogBytes);
 }
 
 TEST_P(ChunkTest, AFirstChunkOrADisconnectionDropsAnUnfinishedRequest) {
