@@ -42,7 +42,7 @@ def problems_of(document, build):
     with tempfile.TemporaryDirectory() as scratch:
         environment = dict(os.environ, TMPDIR=scratch)
         for words, expected in examples:
-            program = os.path.join(build, words[0])
+            program = os.path.join(os.path.abspath(build), words[0])
             run = subprocess.run([program] + words[1:], cwd=build, env=environment,
                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
                                  timeout=60, check=False)
