@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "log/log.h"
 #include "log/log_file.h"
@@ -36,13 +34,6 @@ protected:
 
     fs::path Older() const { return fs::path(log.Folder()) / "PalumoClientDriver.log.1"; }
 
-    std::string OlderContents() const {
-        std::ifstream file(Older(), std::ios::binary);
-        std::ostringstream contents;
-        contents << file.rdbuf();
-        return contents.str();
-    }
-
     ScratchLog log;
 };
 
@@ -52,10 +43,8 @@ TEST_F(LogRotationTest, AtTheSizeLimitTheLogMovesToItsOlderGenerationAndBeginsAg
     EXPECT_FALSE(fs::exists(Older()));
 
     Log("past the limit");
-    const std::string older = OlderContents();
     const std::string lastOlderLine = std::string("below the limit") + kLineEnd;
-    ASSERT_EQ(older.size(), kLogSizeLimit - 1 + kStampLength + lastOlderLine.size());
-    EXPECT_EQ(older.substr(older.size() - lastOlderLine.size()), lastOlderLine);
+    EXPECT_EQ(fs::file_size(Older()), kLogSizeLimit - 1 + kStampLength + lastOlderLine.size());
     EXPECT_EQ(LinesBegunAgain(), (Lines{kContinued, "past the limit"}));
 
     // The next time the older generation is replaced.

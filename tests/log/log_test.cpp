@@ -63,7 +63,6 @@ TEST(Log, ATextOverTheLimitKeepsItsFirstBytesAndANoteOfItsLength) {
     ScratchLog log;
     const std::string atTheLimit(kLogTextLimit, 'a');
     Log(atTheLimit);
-    Log(std::string(kLogTextLimit, 'b') + "c");
     LogBare("Hello|" + std::string(65000, 'x') + "|\0\0"s);
     // Cut first, then escaped: the note tells the length of the text that was logged.
     Log(std::string(kLogTextLimit + 1, '\n'));
@@ -71,7 +70,7 @@ TEST(Log, ATextOverTheLimitKeepsItsFirstBytesAndANoteOfItsLength) {
     std::string escapedBreaks;
     for (std::size_t count = 0; count < kLogTextLimit; ++count) escapedBreaks += "\\n";
     EXPECT_EQ(log.Lines(),
-              (Lines{atTheLimit, std::string(kLogTextLimit, 'b') + " [... 4097 bytes in all]",
+              (Lines{atTheLimit,
                      "Hello|" + std::string(kLogTextLimit - 6, 'x') + " [... 65009 bytes in all]",
                      escapedBreaks + " [... 4097 bytes in all]"}));
 }

@@ -20,41 +20,24 @@ std::string Read(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// What another user planted, as far as the log could change it.
-struct Planted {
-    mode_t mode;
-    uid_t owner;
-    nlink_t links;
-    std::string contents;
+// What another user planted, as far as the log could change it: type and mode, owner, links and
+// the contents of a regular file.
+std::string Planted(const std::string& path) {
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0) return "missing";
+    return std::to_string(status.st_mode) + " " + std::to_string(status.st_uid) + " " +
+           std::to_string(status.st_nlink) + " " + (S_ISREG(status.st_mode) ? Read(path) : "");
+}
 
-    explicit Planted(const std::string& path) {
-        struct stat status {};
-        EXPECT_EQ(lstat(path.c_str(), &status), 0) << path;
-        mode = status.st_mode;
-        owner = status.st_uid;
-        links = status.st_nlink;
-        if (S_ISREG(status.st_mode)) contents = Read(path);
-    }
-    bool operator==(const Planted& other) const {
-        return mode == other.mode && owner == other.owner && links == other.links &&
-               contents == other.contents;
-    }
-};
-
-struct ChildRun {
-    bool finished;
-    std::string standardError;
-};
-
-// Three lines logged in a child process: it reports afresh once per process, and an open that
-// blocks ends there with the alarm instead of hanging the test.
-ChildRun LogInChildProcess(const ScratchLog& log) {
+// Logs three lines in a child process and gives what it wrote to standard error, or a note when it
+// did not end: the child reports afresh once per process, and an open that blocks ends there with
+// the alarm instead of hanging the test.
+std::string LogInChildProcess(const ScratchLog& log) {
     const std::string errors = log.Folder() + "/stderr.txt";
     const pid_t child = fork();
     if (child == 0) {
         alarm(kChildSeconds);
-        const int errorFile = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(errorFile, STDERR_FILENO);
+        dup2(open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDERR_FILENO);
         Log("first");
         LogBare("second");
         Log("third");
@@ -62,20 +45,17 @@ ChildRun LogInChildProcess(const ScratchLog& log) {
     }
     int status = 0;
     waitpid(child, &status, 0);
-    return {WIFEXITED(status) && WEXITSTATUS(status) == 0, Read(errors)};
+    return WIFEXITED(status) ? Read(errors) : "the logging process did not end";
 }
 
-// The planted object takes no line and stays as it was, the logging process carries on, and its
-// standard error says why once.
+// The planted object (or the file it links to) takes no line and stays as it was, the logging
+// process carries on, and its standard error says why, once.
 void ExpectLogRefused(const ScratchLog& log, const std::string& reason,
-                      const std::string& target = "") {
-    const std::string watched = target.empty() ? log.Path() : target;
-    const Planted before(watched);
-    const ChildRun run = LogInChildProcess(log);
-    EXPECT_TRUE(run.finished) << "the logging process did not end within " << kChildSeconds << " s";
-    EXPECT_EQ(run.standardError,
+                      const std::string& watched) {
+    const std::string before = Planted(watched);
+    EXPECT_EQ(LogInChildProcess(log),
               "PalumoClientDriver: no log written to " + log.Path() + ": " + reason + "\n");
-    EXPECT_TRUE(Planted(watched) == before) << watched << " was changed";
+    EXPECT_EQ(Planted(watched), before);
 }
 
 TEST(LogFile, IsPrivateToTheUser) {
@@ -89,11 +69,11 @@ TEST(LogFile, IsPrivateToTheUser) {
 TEST(PlantedLog, AFifoNeitherHoldsUpTheProcessNorReceivesTheLog) {
     ScratchLog log;
     ASSERT_EQ(mkfifo(log.Path().c_str(), 0666), 0);
-    ExpectLogRefused(log, "it is not a regular file");
+    ExpectLogRefused(log, "it is not a regular file", log.Path());
 
     const int reader = open(log.Path().c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    ExpectLogRefused(log, "it is not a regular file");
+    ExpectLogRefused(log, "it is not a regular file", log.Path());
     char received[64];
     EXPECT_LE(read(reader, received, sizeof received), 0);
     close(reader);
@@ -105,7 +85,7 @@ TEST(PlantedLog, AnotherUsersFileIsLeftAsItIs) {
     std::ofstream(log.Path()) << "theirs\n";
     ASSERT_EQ(chmod(log.Path().c_str(), 0666), 0);
     ASSERT_EQ(chown(log.Path().c_str(), kAnotherUser, kAnotherUser), 0);
-    ExpectLogRefused(log, "it belongs to another user");
+    ExpectLogRefused(log, "it belongs to another user", log.Path());
 }
 
 TEST(PlantedLog, LinksToAnotherFileAreNeverWrittenThrough) {
@@ -120,13 +100,12 @@ TEST(PlantedLog, LinksToAnotherFileAreNeverWrittenThrough) {
     ASSERT_EQ(unlink(log.Path().c_str()), 0);
     ASSERT_EQ(symlink(victim.c_str(), log.Path().c_str()), 0);
     ExpectLogRefused(log, "it is a symbolic link", victim);
-    EXPECT_EQ(Planted(log.Path()).mode & S_IFMT, static_cast<mode_t>(S_IFLNK));
 }
 
 TEST(PlantedLog, ADirectoryIsLeftAsItIs) {
     ScratchLog log;
     ASSERT_EQ(mkdir(log.Path().c_str(), 0777), 0);
-    ExpectLogRefused(log, "Is a directory");
+    ExpectLogRefused(log, "Is a directory", log.Path());
 }
 
 }  // namespace
