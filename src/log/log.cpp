@@ -12,12 +12,10 @@ namespace {
 // truncation on, so a later successful open never destroys lines written meanwhile by others.
 std::atomic<bool> truncateOnNextOpen{true};
 
-// Appends the line that makeLine builds. A line that cannot be written (even for lack of memory)
-// is lost, and only the line.
-template <typename MakeLine>
-void Append(MakeLine makeLine) {
+// A line that cannot be written (even for lack of memory) is lost, and only the line.
+void Append(const platform::LocalTime* stamp, const std::string& text) {
     try {
-        const std::string line = makeLine();
+        const LogLine line(stamp, text);
         const std::string folder = platform::TempDirectory();
         AppendLogLine(folder, line, truncateOnNextOpen.exchange(false));
     } catch (...) {
@@ -27,9 +25,8 @@ void Append(MakeLine makeLine) {
 }  // namespace
 
 void Log(const std::string& text) {
-    Append([&] { return LogTimeStamp(platform::CurrentLocalTime()) + LogText(text); });
+    const platform::LocalTime now = platform::CurrentLocalTime();
+    Append(&now, text);
 }
 
-void LogBare(const std::string& text) {
-    Append([&] { return LogText(text); });
-}
+void LogBare(const std::string& text) { Append(nullptr, text); }

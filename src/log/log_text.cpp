@@ -1,32 +1,54 @@
 #include "log/log_text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 
-std::string LogTimeStamp(const platform::LocalTime& time) {
-    // Room for the widest values the fields can hold, not only for real dates.
-    char stamp[sizeof "4294967295.4294967295.4294967295 - 4294967295:4294967295:4294967295  "];
-    std::snprintf(stamp, sizeof stamp, "%02u.%02u.%04u - %02u:%02u:%02u  ", time.day, time.month,
-                  time.year, time.hour, time.minute, time.second);
-    return stamp;
+namespace {
+
+const char kLineBreaks[] = "\r\n";
+
+}  // namespace
+
+LogLine::LogLine(const platform::LocalTime* stamp, const std::string& text) {
+    if (stamp != nullptr) AppendStamp(*stamp);
+    const std::size_t kept = std::min(text.size(), kLogTextLimit);
+    AppendEscaped(text, kept);
+    if (text.size() > kept) AppendLengthNote(text.size());
+    Append(platform::kLogLineEnd, std::strlen(platform::kLogLineEnd));
 }
 
-std::string LogText(const std::string& text) {
-    const std::size_t kept = std::min(text.size(), kLogTextLimit);
-    std::string written;
-    written.reserve(kept);
-    for (std::size_t index = 0; index < kept; ++index) {
-        switch (text[index]) {
-            case '\r':
-                written += "\\r";
-                break;
-            case '\n':
-                written += "\\n";
-                break;
-            default:
-                written += text[index];
-        }
+void LogLine::Append(const char* text, std::size_t length) {
+    const std::size_t fitting = std::min(length, bytes_.size() - size_);
+    std::memcpy(bytes_.data() + size_, text, fitting);
+    size_ += fitting;
+}
+
+void LogLine::AppendStamp(const platform::LocalTime& time) {
+    char stamp[kStampCapacity];
+    const int length =
+        std::snprintf(stamp, sizeof stamp, "%02u.%02u.%04u - %02u:%02u:%02u  ", time.day,
+                      time.month, time.year, time.hour, time.minute, time.second);
+    if (length > 0) Append(stamp, static_cast<std::size_t>(length));
+}
+
+void LogLine::AppendEscaped(const std::string& text, std::size_t kept) {
+    std::size_t index = 0;
+    while (index < kept) {
+        const std::size_t run = std::min(text.find_first_of(kLineBreaks, index), kept);
+        Append(text.data() + index, run - index);
+        if (run == kept) break;
+        AppendLiteral(text[run] == '\r' ? "\\r" : "\\n");
+        index = run + 1;
     }
-    if (text.size() > kept) written += " [... " + std::to_string(text.size()) + " bytes in all]";
-    return written;
+}
+
+void LogLine::AppendLengthNote(std::size_t length) {
+    AppendLiteral(" [... ");
+    char digits[std::numeric_limits<std::size_t>::digits10 + 1];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, length);
+    Append(digits, static_cast<std::size_t>(end.ptr - digits));
+    AppendLiteral(" bytes in all]");
 }

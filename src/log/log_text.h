@@ -1,6 +1,8 @@
-// What a log line holds: the time stamp and the logged text made fit to stand on one line.
+// What a log line holds: the time stamp, the logged text made fit to stand on one line, and the
+// line end, made in place so that writing a line asks nothing of the heap.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 
@@ -10,11 +12,38 @@
 // would fill the user's temporary folder faster than the network brings them.
 constexpr std::size_t kLogTextLimit = 4096;
 
-// "DD.MM.YYYY - hh:mm:ss  ": what stands before the text of a line written at that time.
-std::string LogTimeStamp(const platform::LocalTime& time);
+class LogLine {
+public:
+    // With a stamp, the line begins with "DD.MM.YYYY - hh:mm:ss  ". Then the text: one longer
+    // than kLogTextLimit keeps its first kLogTextLimit bytes followed by " [... N bytes in all]",
+    // and each CR and LF is written as the two characters \r and \n, so that no text can begin a
+    // line of its own (with a forged time stamp). Every other byte, NUL included, stays as it is.
+    // Last comes the platform's line end.
+    LogLine(const platform::LocalTime* stamp, const std::string& text);
 
-// The text as a line holds it: a text longer than kLogTextLimit keeps its first kLogTextLimit
-// bytes followed by " [... N bytes in all]", and each CR and LF is written as the two characters
-// \r and \n, so that no text can begin a line of its own (with a forged time stamp). Every other
-// byte, NUL included, stays as it is.
-std::string LogText(const std::string& text);
+    const char* Data() const { return bytes_.data(); }
+    std::size_t Size() const { return size_; }
+
+private:
+    // Room for the widest values the fields can hold, not only for real dates.
+    static constexpr std::size_t kStampCapacity =
+        sizeof "4294967295.4294967295.4294967295 - 4294967295:4294967295:4294967295  ";
+    static constexpr std::size_t kLengthNoteCapacity =
+        sizeof " [... 18446744073709551615 bytes in all]";
+    static constexpr std::size_t kWidestLineEnd = sizeof "\r\n";
+    // Every kept byte may be written as two.
+    static constexpr std::size_t kCapacity =
+        kStampCapacity + 2 * kLogTextLimit + kLengthNoteCapacity + kWidestLineEnd;
+
+    void Append(const char* text, std::size_t length);
+    template <std::size_t Size>
+    void AppendLiteral(const char (&text)[Size]) {
+        Append(text, Size - 1);
+    }
+    void AppendStamp(const platform::LocalTime& time);
+    void AppendEscaped(const std::string& text, std::size_t kept);
+    void AppendLengthNote(std::size_t length);
+
+    std::array<char, kCapacity> bytes_;
+    std::size_t size_ = 0;
+};

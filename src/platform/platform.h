@@ -4,8 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <streambuf>
 #include <string>
 
 namespace platform {
@@ -31,18 +29,38 @@ LocalTime CurrentLocalTime();
 // The user's temporary folder; on Windows it usually ends in a separator, on Linux it does not.
 std::string TempDirectory();
 
-// The log file opened for one line: a write buffer (null when it could not be opened) and the size
-// of the file when it was opened.
-struct LogFile {
-    std::unique_ptr<std::streambuf> buffer;
-    std::uint64_t size;
+// What ends a line of the log: "\r\n" on Windows, "\n" elsewhere.
+extern const char kLogLineEnd[];
+
+// The log file, opened for one line and closed again. Every write goes to the end of the file;
+// other writers and readers are never locked out. Linux writes only to a regular file of the
+// user's own with no other link, never follows a link and never waits, and says once per process
+// on standard error why it writes no log.
+class LogFile {
+public:
+    LogFile() = default;
+    ~LogFile() { Close(); }
+    LogFile(const LogFile&) = delete;
+    LogFile& operator=(const LogFile&) = delete;
+
+    // Closes what was open, then opens the file at path; with truncate it is emptied first.
+    // False when it cannot be opened.
+    bool Open(const std::string& path, bool truncate);
+    bool IsOpen() const { return handle_ != kClosed; }
+    // The size of the file when it was opened.
+    std::uint64_t Size() const { return size_; }
+    // Writes the bytes in one piece, so that they are not mixed with other processes' lines.
+    void Append(const char* data, std::size_t size);
+    void Close();
+
+private:
+    // A file descriptor or a Windows handle; -1 is neither.
+    static constexpr std::intptr_t kClosed = -1;
+
+    std::intptr_t handle_ = kClosed;
+    std::uint64_t size_ = 0;
 };
 
-// Opens the log file. Every write goes to the end of the file; with truncate it is emptied first.
-// Other writers and readers are never locked out. Linux writes only to a regular file of the user's
-// own with no other link, never follows a link and never waits, and says once per process on
-// standard error why it writes no log.
-LogFile OpenLogFile(const std::string& path, bool truncate);
 // Moves the log file at from to the path to, replacing what is there; false when it cannot be
 // moved (on Windows while any process holds it open).
 bool MoveLogFile(const std::string& from, const std::string& to);

@@ -10,9 +10,22 @@ namespace {
 using namespace std::string_literals;
 using Lines = std::vector<std::string>;
 
-TEST(LogTimeStamp, IsDayMonthYearHourMinuteSecondZeroPaddedAndTwoBlanks) {
-    EXPECT_EQ(LogTimeStamp({2027, 1, 1, 0, 0, 5}), "01.01.2027 - 00:00:05  ");
-    EXPECT_EQ(LogTimeStamp({12345, 12, 31, 23, 59, 59}), "31.12.12345 - 23:59:59  ");
+std::string Written(const LogLine& line) { return std::string(line.Data(), line.Size()); }
+
+TEST(LogLine, TheStampIsDayMonthYearHourMinuteSecondZeroPaddedAndTwoBlanks) {
+    const platform::LocalTime newYear{2027, 1, 1, 0, 0, 5};
+    const platform::LocalTime widest{4294967295u, 4294967295u, 4294967295u,
+                                     4294967295u, 4294967295u, 4294967295u};
+    EXPECT_EQ(Written(LogLine(&newYear, "a")), "01.01.2027 - 00:00:05  a"s + kLineEnd);
+    EXPECT_EQ(Written(LogLine(nullptr, "")), kLineEnd);
+    // Fields wider than a real date never cut the text short.
+    const std::string longest(kLogTextLimit, '\n');
+    const std::string widestStamp =
+        "4294967295.4294967295.4294967295 - 4294967295:4294967295:4294967295  ";
+    std::string escaped;
+    for (std::size_t count = 0; count < kLogTextLimit; ++count) escaped += "\\n";
+    EXPECT_EQ(Written(LogLine(&widest, longest + "x")),
+              widestStamp + escaped + " [... 4097 bytes in all]" + kLineEnd);
 }
 
 TEST(LogFilePath, AppendsTheFileNameWithASeparatorWhateverTheFolderEndsIn) {

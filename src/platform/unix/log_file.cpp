@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ext/stdio_filebuf.h>
 
 #include "platform/platform.h"
 #include "platform/unix/temp_directory.h"
@@ -53,14 +52,15 @@ std::string TempDirectory() {
     return TempDirectoryFromEnvironment(std::getenv("TMPDIR"), std::getenv("XDG_RUNTIME_DIR"));
 }
 
-LogFile OpenLogFile(const std::string& path, bool truncate) {
+bool LogFile::Open(const std::string& path, bool truncate) {
+    Close();
     // Never O_TRUNC here: only a file found to be the user's own may be emptied. O_NONBLOCK keeps
     // a planted FIFO from holding up the process that loads the plug-in. A new log is private.
     const int flags = O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     const int fd = open(path.c_str(), flags, 0600);
     if (fd < 0) {
         ReportNoLog(path, OpenFailure(errno));
-        return {};
+        return false;
     }
     struct stat status {};
     const char* refusal = fstat(fd, &status) != 0 ? std::strerror(errno) : Refusal(status);
@@ -71,10 +71,29 @@ LogFile OpenLogFile(const std::string& path, bool truncate) {
     if (refusal != nullptr) {
         close(fd);
         ReportNoLog(path, refusal);
-        return {};
+        return false;
     }
-    return {std::make_unique<__gnu_cxx::stdio_filebuf<char>>(fd, std::ios::out),
-            static_cast<std::uint64_t>(status.st_size)};
+    handle_ = fd;
+    size_ = static_cast<std::uint64_t>(status.st_size);
+    return true;
+}
+
+void LogFile::Append(const char* data, std::size_t size) {
+    if (!IsOpen()) return;
+    // A regular file takes the whole line at once; the loop only finishes what a signal cut short.
+    while (size > 0) {
+        const ssize_t written = write(static_cast<int>(handle_), data, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
+void LogFile::Close() {
+    if (!IsOpen()) return;
+    close(static_cast<int>(handle_));
+    handle_ = kClosed;
 }
 
 bool MoveLogFile(const std::string& from, const std::string& to) {

@@ -1,11 +1,6 @@
 // Where the log lives and how its file is opened.
 #include <windows.h>
 
-#include <io.h>
-#include <share.h>
-#include <cstdio>
-#include <ext/stdio_filebuf.h>
-
 #include "platform/platform.h"
 #include "platform/win/temp_directory.h"
 
@@ -19,28 +14,39 @@ std::string TempDirectory() {
 
 namespace {
 
-// A stdio_filebuf over a FILE* does not close it; this one does, once the buffer is flushed.
-class OwningFileBuffer : public __gnu_cxx::stdio_filebuf<char> {
-public:
-    explicit OwningFileBuffer(FILE* file)
-        : __gnu_cxx::stdio_filebuf<char>(file, std::ios::out), file_(file) {}
-    ~OwningFileBuffer() override {
-        close();
-        std::fclose(file_);
-    }
-
-private:
-    FILE* file_;
-};
+// Readers and writers elsewhere are never locked out; delete sharing is left out, so the log is
+// not moved away while another process writes to it.
+const DWORD kLogSharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
 }  // namespace
 
-LogFile OpenLogFile(const std::string& path, bool truncate) {
-    FILE* file = _fsopen(path.c_str(), truncate ? "wt" : "at", _SH_DENYNO);
-    if (file == nullptr) return {};
-    const long long size = _filelengthi64(_fileno(file));
-    return {std::make_unique<OwningFileBuffer>(file),
-            size < 0 ? 0 : static_cast<std::uint64_t>(size)};
+bool LogFile::Open(const std::string& path, bool truncate) {
+    Close();
+    // Append access alone makes every write land at the end, even with other writers; emptying
+    // needs write access, and the file is new then, so writes start at its end all the same.
+    const DWORD access = truncate ? GENERIC_WRITE : FILE_APPEND_DATA;
+    const DWORD disposition = truncate ? CREATE_ALWAYS : OPEN_ALWAYS;
+    const HANDLE file = CreateFileA(path.c_str(), access, kLogSharing, nullptr, disposition,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER size{};
+    size_ = GetFileSizeEx(file, &size) && size.QuadPart > 0
+                ? static_cast<std::uint64_t>(size.QuadPart)
+                : 0;
+    handle_ = reinterpret_cast<std::intptr_t>(file);
+    return true;
+}
+
+void LogFile::Append(const char* data, std::size_t size) {
+    if (!IsOpen() || size > MAXDWORD) return;
+    DWORD written = 0;
+    WriteFile(reinterpret_cast<HANDLE>(handle_), data, static_cast<DWORD>(size), &written, nullptr);
+}
+
+void LogFile::Close() {
+    if (!IsOpen()) return;
+    CloseHandle(reinterpret_cast<HANDLE>(handle_));
+    handle_ = kClosed;
 }
 
 // Deny-none sharing leaves out delete sharing, so this fails while another process (or thread)
