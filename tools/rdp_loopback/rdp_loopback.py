@@ -19,6 +19,8 @@ from dataclasses import dataclass
 
 SESSION_SECONDS = 30
 CLIENT_GONE_GRACE = 5
+# How the console begins a line that shows a reply it received.
+REPLY_MARK = "< "
 
 
 def _show(line):
@@ -48,6 +50,8 @@ class Session:
     output: str  # what the consoles printed
     folder: str  # the session's scratch folder
     seconds: float
+    # From starting the client to the first reply a console showed; None when none showed one.
+    first_reply_seconds: float = None
 
     @property
     def client_tmpdir(self):
@@ -107,11 +111,14 @@ class Loopback:
         began = time.monotonic()
         port = "0"
         client = None
+        client_started = None
+        replies = []  # when each console line showing a reply was read
         console_exits = []
         for index, arguments in enumerate(consoles):
             ending = ["--end-session"] if index == len(consoles) - 1 else []
-            console, port, reader = self._start_console(port, arguments + ending, output)
+            console, port, reader = self._start_console(port, arguments + ending, output, replies)
             if client is None:
+                client_started = time.monotonic()
                 client = self._start_client(port, addin, addin_dir, folder, len(consoles) > 1)
             console_exits.append(self._wait_for_console(console, client, folder))
             reader.join(timeout=5)
@@ -119,8 +126,9 @@ class Loopback:
             client_exit = client.wait(timeout=10)
         except subprocess.TimeoutExpired:
             raise SessionError("xfreerdp did not end", _client_log(folder))
+        first_reply = replies[0] - client_started if replies else None
         return Session(console_exits, client_exit, "".join(output), folder,
-                       time.monotonic() - began)
+                       time.monotonic() - began, first_reply)
 
     def _start(self, command, **kwargs):
         _show("+ " + " ".join(command))
@@ -151,7 +159,7 @@ class Loopback:
             raise SessionError("Xvfb did not start")
         return ":" + written.decode().strip()
 
-    def _start_console(self, port, arguments, output):
+    def _start_console(self, port, arguments, output, replies):
         console = self._start([self._console, port, "--connect-timeout", str(SESSION_SECONDS)] +
                               arguments, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                               text=True)
@@ -166,6 +174,8 @@ class Loopback:
 
         def copy_rest():
             for rest in console.stdout:
+                if rest.startswith(REPLY_MARK):
+                    replies.append(time.monotonic())
                 output.append(rest)
                 _show(rest.rstrip("\n"))
 
