@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 
 namespace {
 
 const char kLineBreaks[] = "\r\n";
+// The stamp's fields are written zero-padded to these widths, and wider when they need to be.
+const std::size_t kTwoDigits = 2;
+const std::size_t kFourDigits = 4;
 
 }  // namespace
 
@@ -27,11 +29,26 @@ void LogLine::Append(const char* text, std::size_t length) {
 }
 
 void LogLine::AppendStamp(const platform::LocalTime& time) {
-    char stamp[kStampCapacity];
-    const int length =
-        std::snprintf(stamp, sizeof stamp, "%02u.%02u.%04u - %02u:%02u:%02u  ", time.day,
-                      time.month, time.year, time.hour, time.minute, time.second);
-    if (length > 0) Append(stamp, static_cast<std::size_t>(length));
+    AppendNumber(time.day, kTwoDigits);
+    AppendLiteral(".");
+    AppendNumber(time.month, kTwoDigits);
+    AppendLiteral(".");
+    AppendNumber(time.year, kFourDigits);
+    AppendLiteral(" - ");
+    AppendNumber(time.hour, kTwoDigits);
+    AppendLiteral(":");
+    AppendNumber(time.minute, kTwoDigits);
+    AppendLiteral(":");
+    AppendNumber(time.second, kTwoDigits);
+    AppendLiteral("  ");
+}
+
+void LogLine::AppendNumber(std::uint64_t value, std::size_t leastDigits) {
+    char digits[std::numeric_limits<std::uint64_t>::digits10 + 1];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+    const auto length = static_cast<std::size_t>(end.ptr - digits);
+    for (std::size_t padding = length; padding < leastDigits; ++padding) AppendLiteral("0");
+    Append(digits, length);
 }
 
 void LogLine::AppendEscaped(const std::string& text, std::size_t kept) {
@@ -47,8 +64,6 @@ void LogLine::AppendEscaped(const std::string& text, std::size_t kept) {
 
 void LogLine::AppendLengthNote(std::size_t length) {
     AppendLiteral(" [... ");
-    char digits[std::numeric_limits<std::size_t>::digits10 + 1];
-    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, length);
-    Append(digits, static_cast<std::size_t>(end.ptr - digits));
+    AppendNumber(length, 0);
     AppendLiteral(" bytes in all]");
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "platform/platform.h"
@@ -41,6 +42,7 @@ private:
         Append(text, Size - 1);
     }
     void AppendStamp(const platform::LocalTime& time);
+    void AppendNumber(std::uint64_t value, std::size_t leastDigits);
     void AppendEscaped(const std::string& text, std::size_t kept);
     void AppendLengthNote(std::size_t length);
 

@@ -1,7 +1,7 @@
 #include "plugin_library.h"
 
+#include <memory>
 #include <stdexcept>
-#include <vector>
 
 namespace {
 // Larger than any reply: the biggest, a whole spectrum, is well under 1 KiB.
@@ -29,10 +29,11 @@ platform::GenericFunction PluginLibrary::Find(const char* name) const {
 }
 
 std::string PluginLibrary::Execute(const std::string& command) const {
-    std::vector<char> reply(kReplyCapacity);
+    // Left uninitialised: clearing 64 KiB would cost more than most requests.
+    const std::unique_ptr<char[]> reply(new char[kReplyCapacity]);
     std::uint32_t length = 0;
-    simulationExecute(command.c_str(), reply.data(), reply.size(), &length);
-    return std::string(reply.data(), length);
+    simulationExecute(command.c_str(), reply.get(), kReplyCapacity, &length);
+    return std::string(reply.get(), length);
 }
 
 std::string PluginFileName() {
