@@ -7,7 +7,6 @@
 
 namespace {
 
-const char kLineBreaks[] = "\r\n";
 // The stamp's fields are written zero-padded to these widths, and wider when they need to be.
 const std::size_t kTwoDigits = 2;
 const std::size_t kFourDigits = 4;
@@ -52,13 +51,14 @@ void LogLine::AppendNumber(std::uint64_t value, std::size_t leastDigits) {
 }
 
 void LogLine::AppendEscaped(const std::string& text, std::size_t kept) {
-    std::size_t index = 0;
-    while (index < kept) {
-        const std::size_t run = std::min(text.find_first_of(kLineBreaks, index), kept);
-        Append(text.data() + index, run - index);
-        if (run == kept) break;
-        AppendLiteral(text[run] == '\r' ? "\\r" : "\\n");
-        index = run + 1;
+    const char* const end = text.data() + kept;
+    for (const char* run = text.data();;) {
+        const char* const lineBreak =
+            std::find_if(run, end, [](char c) { return c == '\r' || c == '\n'; });
+        Append(run, static_cast<std::size_t>(lineBreak - run));
+        if (lineBreak == end) return;
+        AppendLiteral(*lineBreak == '\r' ? "\\r" : "\\n");
+        run = lineBreak + 1;
     }
 }
 
