@@ -11,7 +11,7 @@ std::string ParseCommandName(const std::string& text) {
 }
 
 std::vector<std::string> ParseParameters(const std::string& text) {
-    Log("Parameters of " + text);
+    LogJoined({"Parameters of ", text});
     std::vector<std::string> parameters;
     std::string::size_type open = text.find(kSeparator);
     while (open != std::string::npos) {

@@ -13,13 +13,15 @@ const char kInit[] = "Init";
 
 Result Greeting(const std::string&, const Parameters&) { return Result(true, kGreeting); }
 
-std::string Summary(const Parameters& parameters) {
-    std::string summary;
+// "Command NAME (first, second)": the parameters may be long, so they are not copied into it.
+LogPieces CommandLine(const std::string& name, const Parameters& parameters) {
+    LogPieces line{"Command ", name, " ("};
     for (Parameters::size_type i = 0; i < parameters.size(); ++i) {
-        if (i > 0) summary += ", ";
-        summary += parameters[i];
+        if (i > 0) line.push_back(", ");
+        line.push_back(parameters[i]);
     }
-    return summary;
+    line.push_back(")");
+    return line;
 }
 
 }  // namespace
@@ -79,7 +81,7 @@ Result Instrument::Execute(const std::string& text) {
         const CommandTable::const_iterator entry = commandTable_.find(name);
         if (entry == commandTable_.end()) return Result("Unknown command \"" + name + "\"");
 
-        Log("Command " + name + " (" + Summary(parameters) + ")");
+        LogJoined(CommandLine(name, parameters));
         return entry->second(name, parameters);
     } catch (const std::exception& error) {
         return Result("Error executing command \"" + name + "\" (" + error.what() + ")");

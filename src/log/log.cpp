@@ -13,9 +13,9 @@ namespace {
 std::atomic<bool> truncateOnNextOpen{true};
 
 // A line that cannot be written (even for lack of memory) is lost, and only the line.
-void Append(const platform::LocalTime* stamp, const std::string& text) {
+void Append(const platform::LocalTime* stamp, const std::string_view* pieces, std::size_t count) {
     try {
-        const LogLine line(stamp, text);
+        const LogLine line(stamp, pieces, count);
         const std::string folder = platform::TempDirectory();
         AppendLogLine(folder, line, truncateOnNextOpen.exchange(false));
     } catch (...) {
@@ -26,7 +26,16 @@ void Append(const platform::LocalTime* stamp, const std::string& text) {
 
 void Log(const std::string& text) {
     const platform::LocalTime now = platform::CurrentLocalTime();
-    Append(&now, text);
+    const std::string_view piece(text);
+    Append(&now, &piece, 1);
 }
 
-void LogBare(const std::string& text) { Append(nullptr, text); }
+void LogJoined(const LogPieces& pieces) {
+    const platform::LocalTime now = platform::CurrentLocalTime();
+    Append(&now, pieces.data(), pieces.size());
+}
+
+void LogBare(const std::string& text) {
+    const std::string_view piece(text);
+    Append(nullptr, &piece, 1);
+}

@@ -3,9 +3,18 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
+
+// The parts of a line's text, written one after the other: a long request is logged without being
+// copied first.
+using LogPieces = std::vector<std::string_view>;
 
 // Writes one time-stamped line. Never throws, never fails its caller.
 void Log(const std::string& text);
+
+// Writes one time-stamped line of the pieces, just as Log writes their joined text.
+void LogJoined(const LogPieces& pieces);
 
 // Writes one line without a time stamp, just as Log does otherwise.
 void LogBare(const std::string& text);

@@ -25,7 +25,8 @@ void BeginAgain(const std::string& folder, platform::LogFile& file) {
         moved ? "Log continued from " + older
               : "Log emptied at its size limit: it could not be moved to " + older;
     const platform::LocalTime now = platform::CurrentLocalTime();
-    const LogLine line(&now, note);
+    const std::string_view piece(note);
+    const LogLine line(&now, &piece, 1);
     file.Append(line.Data(), line.Size());
 }
 

@@ -13,11 +13,16 @@ const std::size_t kFourDigits = 4;
 
 }  // namespace
 
-LogLine::LogLine(const platform::LocalTime* stamp, const std::string& text) {
+LogLine::LogLine(const platform::LocalTime* stamp, const std::string_view* pieces,
+                 std::size_t count) {
     if (stamp != nullptr) AppendStamp(*stamp);
-    const std::size_t kept = std::min(text.size(), kLogTextLimit);
-    AppendEscaped(text, kept);
-    if (text.size() > kept) AppendLengthNote(text.size());
+    std::size_t length = 0;
+    for (std::size_t piece = 0; piece < count; ++piece) {
+        const std::size_t kept = length < kLogTextLimit ? kLogTextLimit - length : 0;
+        AppendEscaped(pieces[piece].substr(0, kept));
+        length += pieces[piece].size();
+    }
+    if (length > kLogTextLimit) AppendLengthNote(length);
     Append(platform::kLogLineEnd, std::strlen(platform::kLogLineEnd));
 }
 
@@ -50,8 +55,8 @@ void LogLine::AppendNumber(std::uint64_t value, std::size_t leastDigits) {
     Append(digits, length);
 }
 
-void LogLine::AppendEscaped(const std::string& text, std::size_t kept) {
-    const char* const end = text.data() + kept;
+void LogLine::AppendEscaped(std::string_view text) {
+    const char* const end = text.data() + text.size();
     for (const char* run = text.data();;) {
         const char* const lineBreak =
             std::find_if(run, end, [](char c) { return c == '\r' || c == '\n'; });

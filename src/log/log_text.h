@@ -5,7 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 #include "platform/platform.h"
 
@@ -15,12 +15,13 @@ constexpr std::size_t kLogTextLimit = 4096;
 
 class LogLine {
 public:
-    // With a stamp, the line begins with "DD.MM.YYYY - hh:mm:ss  ". Then the text: one longer
+    // With a stamp, the line begins with "DD.MM.YYYY - hh:mm:ss  ". Then the text, which is the
+    // count pieces one after the other, never joined in memory: one longer
     // than kLogTextLimit keeps its first kLogTextLimit bytes followed by " [... N bytes in all]",
     // and each CR and LF is written as the two characters \r and \n, so that no text can begin a
     // line of its own (with a forged time stamp). Every other byte, NUL included, stays as it is.
     // Last comes the platform's line end.
-    LogLine(const platform::LocalTime* stamp, const std::string& text);
+    LogLine(const platform::LocalTime* stamp, const std::string_view* pieces, std::size_t count);
 
     const char* Data() const { return bytes_.data(); }
     std::size_t Size() const { return size_; }
@@ -43,7 +44,7 @@ private:
     }
     void AppendStamp(const platform::LocalTime& time);
     void AppendNumber(std::uint64_t value, std::size_t leastDigits);
-    void AppendEscaped(const std::string& text, std::size_t kept);
+    void AppendEscaped(std::string_view text);
     void AppendLengthNote(std::size_t length);
 
     std::array<char, kCapacity> bytes_;

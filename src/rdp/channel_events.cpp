@@ -71,6 +71,6 @@ void ChannelConnection::OnVirtualChannelChunk(DWORD openHandle, const char* data
 
 void ChannelConnection::OnVirtualChannelDataReceived(const std::string& request) {
     Log("OnVirtualChannelDataReceived");
-    Log("--> " + request);
+    LogJoined({"--> ", request});
     SendResponse(thePlugin.ProcessRequest(request));
 }

@@ -26,7 +26,7 @@ const char* ReturnCodeName(UINT code) {
 }  // namespace
 
 void ChannelConnection::SendResponse(const std::string& reply) {
-    Log("<-- " + reply);
+    LogJoined({"<-- ", reply});
     if (reply.size() > kMaxResponseLength) {
         Log("! Sending response failed (Response too long)");
         // The server waits for an answer to every request: tell it why there is none.

@@ -10,21 +10,24 @@ namespace {
 using namespace std::string_literals;
 using Lines = std::vector<std::string>;
 
-std::string Written(const LogLine& line) { return std::string(line.Data(), line.Size()); }
+std::string Written(const platform::LocalTime* stamp, std::string_view text) {
+    const LogLine line(stamp, &text, 1);
+    return std::string(line.Data(), line.Size());
+}
 
 TEST(LogLine, TheStampIsDayMonthYearHourMinuteSecondZeroPaddedAndTwoBlanks) {
     const platform::LocalTime newYear{2027, 1, 1, 0, 0, 5};
     const platform::LocalTime widest{4294967295u, 4294967295u, 4294967295u,
                                      4294967295u, 4294967295u, 4294967295u};
-    EXPECT_EQ(Written(LogLine(&newYear, "a")), "01.01.2027 - 00:00:05  a"s + kLineEnd);
-    EXPECT_EQ(Written(LogLine(nullptr, "")), kLineEnd);
+    EXPECT_EQ(Written(&newYear, "a"), "01.01.2027 - 00:00:05  a"s + kLineEnd);
+    EXPECT_EQ(Written(nullptr, ""), kLineEnd);
     // Fields wider than a real date never cut the text short.
     const std::string longest(kLogTextLimit, '\n');
     const std::string widestStamp =
         "4294967295.4294967295.4294967295 - 4294967295:4294967295:4294967295  ";
     std::string escaped;
     for (std::size_t count = 0; count < kLogTextLimit; ++count) escaped += "\\n";
-    EXPECT_EQ(Written(LogLine(&widest, longest + "x")),
+    EXPECT_EQ(Written(&widest, longest + "x"),
               widestStamp + escaped + " [... 4097 bytes in all]" + kLineEnd);
 }
 
@@ -86,6 +89,28 @@ TEST(Log, ATextOverTheLimitKeepsItsFirstBytesAndANoteOfItsLength) {
               (Lines{atTheLimit,
                      "Hello|" + std::string(kLogTextLimit - 6, 'x') + " [... 65009 bytes in all]",
                      escapedBreaks + " [... 4097 bytes in all]"}));
+}
+
+// Long requests are logged in pieces to spare a copy; the line must not show it.
+TEST(Log, PiecesAreWrittenAsTheirJoinedText) {
+    ScratchLog log;
+    const std::string full(kLogTextLimit, 'x');
+    const std::vector<LogPieces> cases{{"Parameters of ", "a|\r\n"},
+                                       {"a", "", "b"},
+                                       {},
+                                       {"head ", full, " tail"},
+                                       {full, "\n"},
+                                       {std::string_view(full).substr(1), "\n", "y"}};
+    for (const LogPieces& pieces : cases) {
+        std::string joined;
+        for (const std::string_view piece : pieces) joined += piece;
+        Log(joined);
+        LogJoined(pieces);
+    }
+    const Lines lines = log.Lines();
+    ASSERT_EQ(lines.size(), 2 * cases.size());
+    for (std::size_t line = 0; line < lines.size(); line += 2)
+        EXPECT_EQ(lines[line + 1], lines[line]);
 }
 
 }  // namespace
