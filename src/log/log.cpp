@@ -35,6 +35,11 @@ void LogJoined(const LogPieces& pieces) {
     Append(&now, pieces.data(), pieces.size());
 }
 
+void LogJoined(std::initializer_list<std::string_view> pieces) {
+    const platform::LocalTime now = platform::CurrentLocalTime();
+    Append(&now, pieces.begin(), pieces.size());
+}
+
 void LogBare(const std::string& text) {
     const std::string_view piece(text);
     Append(nullptr, &piece, 1);

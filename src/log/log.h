@@ -2,6 +2,7 @@
 // opened and closed for every line, and nothing depends on a line being written.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@ void Log(const std::string& text);
 
 // Writes one time-stamped line of the pieces, just as Log writes their joined text.
 void LogJoined(const LogPieces& pieces);
+void LogJoined(std::initializer_list<std::string_view> pieces);
 
 // Writes one line without a time stamp, just as Log does otherwise.
 void LogBare(const std::string& text);

@@ -1,7 +1,7 @@
 #include "log/log_text.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -10,6 +10,24 @@ namespace {
 // The stamp's fields are written zero-padded to these widths, and wider when they need to be.
 const std::size_t kTwoDigits = 2;
 const std::size_t kFourDigits = 4;
+const std::size_t kSpacedDashLength = sizeof " - " - 1;
+const std::size_t kStampGapLength = sizeof "  " - 1;
+const std::size_t kWidestNumber = std::numeric_limits<std::uint64_t>::digits10 + 1;
+const unsigned kRadix = 10;
+
+// Writes value in decimal, with leading zeros up to width digits, and returns the end. Written by
+// hand: every line has a stamp, and this is several times quicker than formatting it.
+char* WriteDecimal(char* out, std::uint64_t value, std::size_t width) {
+    char reversed[kWidestNumber];
+    std::size_t count = 0;
+    do {
+        reversed[count++] = static_cast<char>('0' + value % kRadix);
+        value /= kRadix;
+    } while (value != 0);
+    for (; count < width; --width) *out++ = '0';
+    while (count > 0) *out++ = reversed[--count];
+    return out;
+}
 
 }  // namespace
 
@@ -33,42 +51,48 @@ void LogLine::Append(const char* text, std::size_t length) {
 }
 
 void LogLine::AppendStamp(const platform::LocalTime& time) {
-    AppendNumber(time.day, kTwoDigits);
-    AppendLiteral(".");
-    AppendNumber(time.month, kTwoDigits);
-    AppendLiteral(".");
-    AppendNumber(time.year, kFourDigits);
-    AppendLiteral(" - ");
-    AppendNumber(time.hour, kTwoDigits);
-    AppendLiteral(":");
-    AppendNumber(time.minute, kTwoDigits);
-    AppendLiteral(":");
-    AppendNumber(time.second, kTwoDigits);
-    AppendLiteral("  ");
-}
-
-void LogLine::AppendNumber(std::uint64_t value, std::size_t leastDigits) {
-    char digits[std::numeric_limits<std::uint64_t>::digits10 + 1];
-    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
-    const auto length = static_cast<std::size_t>(end.ptr - digits);
-    for (std::size_t padding = length; padding < leastDigits; ++padding) AppendLiteral("0");
-    Append(digits, length);
+    char stamp[kStampCapacity];
+    char* end = WriteDecimal(stamp, time.day, kTwoDigits);
+    *end++ = '.';
+    end = WriteDecimal(end, time.month, kTwoDigits);
+    *end++ = '.';
+    end = WriteDecimal(end, time.year, kFourDigits);
+    end = std::copy_n(" - ", kSpacedDashLength, end);
+    end = WriteDecimal(end, time.hour, kTwoDigits);
+    *end++ = ':';
+    end = WriteDecimal(end, time.minute, kTwoDigits);
+    *end++ = ':';
+    end = WriteDecimal(end, time.second, kTwoDigits);
+    end = std::copy_n("  ", kStampGapLength, end);
+    Append(stamp, static_cast<std::size_t>(end - stamp));
 }
 
 void LogLine::AppendEscaped(std::string_view text) {
-    const char* const end = text.data() + text.size();
-    for (const char* run = text.data();;) {
-        const char* const lineBreak =
-            std::find_if(run, end, [](char c) { return c == '\r' || c == '\n'; });
-        Append(run, static_cast<std::size_t>(lineBreak - run));
-        if (lineBreak == end) return;
-        AppendLiteral(*lineBreak == '\r' ? "\\r" : "\\n");
-        run = lineBreak + 1;
+    // Each kind of break is looked for with the C library's fast search, and again only once the
+    // one found is passed, so that a text full of breaks still takes one pass.
+    std::size_t nextReturn = text.find('\r');
+    std::size_t nextFeed = text.find('\n');
+    for (std::size_t position = 0;;) {
+        const std::size_t lineBreak = std::min(nextReturn, nextFeed);
+        if (lineBreak == std::string_view::npos) {
+            Append(text.data() + position, text.size() - position);
+            return;
+        }
+        Append(text.data() + position, lineBreak - position);
+        position = lineBreak + 1;
+        if (lineBreak == nextReturn) {
+            AppendLiteral("\\r");
+            nextReturn = text.find('\r', position);
+        } else {
+            AppendLiteral("\\n");
+            nextFeed = text.find('\n', position);
+        }
     }
 }
 
 void LogLine::AppendLengthNote(std::size_t length) {
     AppendLiteral(" [... ");
-    AppendNumber(length, 0);
+    char digits[kWidestNumber];
+    Append(digits, static_cast<std::size_t>(WriteDecimal(digits, length, 1) - digits));
     AppendLiteral(" bytes in all]");
 }

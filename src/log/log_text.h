@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <string_view>
 
 #include "platform/platform.h"
@@ -43,7 +42,6 @@ private:
         Append(text, Size - 1);
     }
     void AppendStamp(const platform::LocalTime& time);
-    void AppendNumber(std::uint64_t value, std::size_t leastDigits);
     void AppendEscaped(std::string_view text);
     void AppendLengthNote(std::size_t length);
 

@@ -13,12 +13,20 @@ const char kLibrarySuffix[] = ".so";
 const char kLogLineEnd[] = "\n";
 
 LocalTime CurrentLocalTime() {
+    // Every log line asks, mostly many times a second: the conversion, which weighs the time
+    // zone's rules, is made once per second and thread.
+    thread_local std::time_t convertedSecond = -1;
+    thread_local LocalTime converted{};
     const std::time_t now = std::time(nullptr);
+    if (now == convertedSecond) return converted;
     std::tm local{};
     localtime_r(&now, &local);
-    return {static_cast<unsigned>(local.tm_year + 1900), static_cast<unsigned>(local.tm_mon + 1),
-            static_cast<unsigned>(local.tm_mday),        static_cast<unsigned>(local.tm_hour),
-            static_cast<unsigned>(local.tm_min),         static_cast<unsigned>(local.tm_sec)};
+    converted = {
+        static_cast<unsigned>(local.tm_year + 1900), static_cast<unsigned>(local.tm_mon + 1),
+        static_cast<unsigned>(local.tm_mday),        static_cast<unsigned>(local.tm_hour),
+        static_cast<unsigned>(local.tm_min),         static_cast<unsigned>(local.tm_sec)};
+    convertedSecond = now;
+    return converted;
 }
 
 void ShowMessage(const std::string& text, const std::string& caption) {
