@@ -10,6 +10,7 @@ namespace platform {
 const char kPathSeparator = '/';
 const std::size_t kMaxPathLength = PATH_MAX;
 const char kLibrarySuffix[] = ".so";
+const char kNegativeNanText[] = "-nan";
 
 LocalTime CurrentLocalTime() {
     const std::time_t now = std::time(nullptr);

@@ -7,6 +7,7 @@ namespace platform {
 const char kPathSeparator = '\\';
 const std::size_t kMaxPathLength = MAX_PATH;
 const char kLibrarySuffix[] = ".dll";
+const char kNegativeNanText[] = "nan";
 
 LocalTime CurrentLocalTime() {
     SYSTEMTIME now;
