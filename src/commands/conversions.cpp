@@ -1,53 +1,76 @@
 #include "commands/conversions.h"
 
-#include <boost/lexical_cast.hpp>
-#include <locale>
-#include <sstream>
+#include <boost/lexical_cast/bad_lexical_cast.hpp>
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+#include "platform/platform.h"
 
 namespace {
 
-// Checks the form that every whole-number parameter must have before Boost reads the digits, so
-// the accepted texts do not depend on a Boost release.
-void RequireWholeNumber(const std::string& text) {
+// Significant digits of printf's "%.7g" and of its "%g".
+const int kFloatDigits = 7;
+const int kShortFloatDigits = 6;
+// Room for any int, "-2147483648", and for any float in seven digits, "-1.234567e-45", to spare.
+const int kNumberTextCapacity = 24;
+
+// Checks the form that every whole-number parameter must have, an optional sign and then digits,
+// before std::from_chars reads the digits: that one knows no "+" and takes a "-" for int only.
+// Returns where the digits begin.
+std::string::size_type RequireWholeNumber(const std::string& text) {
     std::string::size_type digits = 0;
     if (!text.empty() && (text[0] == '+' || text[0] == '-')) digits = 1;
     if (digits == text.size()) throw boost::bad_lexical_cast();
     for (std::string::size_type i = digits; i < text.size(); ++i) {
         if (text[i] < '0' || text[i] > '9') throw boost::bad_lexical_cast();
     }
+    return digits;
 }
 
-// Written in the classic locale: a host process may have made grouping or a decimal comma the
-// default, and the reply texts must not follow it.
-template <typename Number>
-std::string ClassicText(Number value, int precision = 6) {
-    std::ostringstream text;
-    text.imbue(std::locale::classic());
-    text.precision(precision);
-    text << value;
-    return text.str();
+// Reads the number from first to the end of a text that RequireWholeNumber has checked; a number
+// out of range throws as a malformed text does.
+template <typename Whole>
+Whole ReadWholeNumber(const std::string& text, std::string::size_type first) {
+    Whole value;
+    if (std::from_chars(text.data() + first, text.data() + text.size(), value).ec != std::errc()) {
+        throw boost::bad_lexical_cast();
+    }
+    return value;
+}
+
+// std::to_chars never follows a locale: a host process may have made grouping or a decimal comma
+// the default, and the reply texts must not follow it.
+template <typename Number, typename... Format>
+std::string NumberText(Number value, Format... format) {
+    char text[kNumberTextCapacity];
+    return std::string(text, std::to_chars(text, text + sizeof text, value, format...).ptr);
+}
+
+std::string GeneralText(float value, int digits) {
+    if (std::isnan(value) && std::signbit(value)) return platform::kNegativeNanText;
+    return NumberText(value, std::chars_format::general, digits);
 }
 
 }  // namespace
 
 int ToInt(const std::string& text) {
     RequireWholeNumber(text);
-    return boost::lexical_cast<int>(text[0] == '+' ? text.substr(1) : text);
+    return ReadWholeNumber<int>(text, text[0] == '+' ? 1 : 0);
 }
 
 unsigned short ToLanguage(const std::string& text) {
-    RequireWholeNumber(text);
+    const std::string::size_type sign = RequireWholeNumber(text);
     const bool negative = text[0] == '-';
-    const std::string digits = text[0] == '+' || negative ? text.substr(1) : text;
-    const unsigned short magnitude = boost::lexical_cast<unsigned short>(digits);
+    const auto magnitude = ReadWholeNumber<unsigned short>(text, sign);
     return negative ? static_cast<unsigned short>(-magnitude) : magnitude;
 }
 
-std::string IntToText(int value) { return ClassicText(value); }
+std::string IntToText(int value) { return NumberText(value); }
 
-std::string FloatToText(float value) { return ClassicText(value, 7); }
+std::string FloatToText(float value) { return GeneralText(value, kFloatDigits); }
 
-std::string ShortFloatToText(float value) { return ClassicText(value, 6); }
+std::string ShortFloatToText(float value) { return GeneralText(value, kShortFloatDigits); }
 
 Result BoolResult(bool value) { return Result(true, value ? "true" : "false"); }
 

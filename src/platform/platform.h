@@ -88,4 +88,8 @@ void UseDriverFolder(const std::string& folder);
 // Tells the user something went wrong, where nothing else would; returns once it was seen.
 void ShowMessage(const std::string& text, const std::string& caption);
 
+// What the C library's printf writes for a NaN whose sign bit is set (glibc writes the sign, MinGW
+// does not): the numbers of a reply have always been written as printf writes them.
+extern const char kNegativeNanText[];
+
 }  // namespace platform

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <boost/lexical_cast.hpp>
+#include <clocale>
 #include <limits>
 #include <locale>
+#include <string>
 
 #include "commands/conversions.h"
 
@@ -50,9 +52,8 @@ protected:
     std::string do_grouping() const override { return "\3"; }
 };
 
-TEST(Conversions, NumbersAreWrittenAsPrintfWritesThemWhateverTheLocale) {
-    const std::locale previous =
-        std::locale::global(std::locale(std::locale::classic(), new GermanStyleNumbers));
+// What the replies hold whatever locale the host process made its default.
+void ExpectClassicNumbers() {
     EXPECT_EQ(IntToText(1234567), "1234567");
     EXPECT_EQ(IntToText(-2147483647 - 1), "-2147483648");
     EXPECT_EQ(IntToText(-1), "-1");
@@ -69,7 +70,42 @@ TEST(Conversions, NumbersAreWrittenAsPrintfWritesThemWhateverTheLocale) {
     EXPECT_EQ(ShortFloatToText(1234567.0f), "1.23457e+06");
     EXPECT_EQ(ToInt("1234567"), 1234567);
     EXPECT_THROW(ToInt("1.234.567"), boost::bad_lexical_cast);
+}
+
+TEST(Conversions, NumbersAreWrittenAsPrintfWritesThemWhateverTheLocale) {
+    const std::locale previous =
+        std::locale::global(std::locale(std::locale::classic(), new GermanStyleNumbers));
+    ExpectClassicNumbers();
     std::locale::global(previous);
+}
+
+// The names a German locale goes by: glibc's (the Linux test build makes it) and Windows'.
+const char* const kGermanLocaleNames[] = {"de_DE.UTF-8", "German_Germany.1252"};
+
+// The C library's locale of a host process that took the user's German settings: printf and the
+// rest of the C library write a decimal comma.
+class GermanCLocale {
+public:
+    GermanCLocale() : previous_(std::setlocale(LC_ALL, nullptr)) {
+        for (const char* name : kGermanLocaleNames) {
+            if (std::setlocale(LC_ALL, name) != nullptr) return;
+        }
+        made_ = false;
+    }
+    ~GermanCLocale() { std::setlocale(LC_ALL, previous_.c_str()); }
+
+    bool Made() const { return made_; }
+
+private:
+    const std::string previous_;
+    bool made_ = true;
+};
+
+TEST(Conversions, NumbersKeepTheirPointUnderTheHostsGermanCLocale) {
+    const GermanCLocale german;
+    if (!german.Made()) GTEST_SKIP() << "No German locale can be set here";
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    ExpectClassicNumbers();
 }
 
 TEST(Conversions, BarsTravelAsVertEntitiesWithoutRescanning) {

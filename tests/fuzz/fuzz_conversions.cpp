@@ -1,6 +1,7 @@
 // The conversions every command shares, against what they promise: whole numbers are read exactly
-// when they are whole numbers in range, numbers written are read back unchanged, floats are written
-// as printf writes them, and "|" survives its escaping.
+// when they are whole numbers in range, numbers written are read back unchanged and written as the
+// stream code before them wrote them, floats are written as printf writes them, and "|" survives
+// its escaping.
 //
 // An input is a byte that picks the property, then the bytes it is checked on: a text, or the
 // four bytes of an int or a float.
@@ -16,11 +17,15 @@
 #include "byte_reader.h"
 #include "commands/conversions.h"
 #include "fuzz_require.h"
+#include "stream_number_text.h"
 
 namespace {
 
 // Far beyond every range checked here, and far from overflowing while digits are added.
 const long long kSaturated = 1LL << 40;
+// Significant digits of FloatToText ("%.7g") and of ShortFloatToText ("%g").
+const int kFloatDigits = 7;
+const int kShortFloatDigits = 6;
 
 // The number the text writes when it is an optional sign followed by decimal digits only.
 std::optional<long long> WholeNumber(const std::string& text) {
@@ -66,6 +71,7 @@ void IntsAreReadBackUnchanged(std::uint32_t bits) {
     std::memcpy(&value, &bits, sizeof value);
     const std::string text = IntToText(value);
     FuzzRequire(ToInt(text) == value, "ToInt reads back what IntToText wrote", text);
+    FuzzRequire(text == StreamNumberText(value), "IntToText writes as the stream did", text);
 }
 
 std::string Printf(const char* format, float value) {
@@ -74,13 +80,19 @@ std::string Printf(const char* format, float value) {
     return text;
 }
 
-void FloatsAreWrittenAsPrintfWritesThem(std::uint32_t bits) {
+void RequirePrintfsAndTheStreamsText(const std::string& written, const std::string& function,
+                                     float value, const char* format, int digits) {
+    FuzzRequire(written == Printf(format, value), function + " writes as " + format, written);
+    FuzzRequire(written == StreamNumberText(value, digits), function + " writes as the stream did",
+                written);
+}
+
+void FloatsAreWrittenAsPrintfAndTheStreamWroteThem(std::uint32_t bits) {
     float value;
     std::memcpy(&value, &bits, sizeof value);
-    FuzzRequire(FloatToText(value) == Printf("%.7g", value), "FloatToText writes as %.7g",
-                FloatToText(value));
-    FuzzRequire(ShortFloatToText(value) == Printf("%g", value), "ShortFloatToText writes as %g",
-                ShortFloatToText(value));
+    RequirePrintfsAndTheStreamsText(FloatToText(value), "FloatToText", value, "%.7g", kFloatDigits);
+    RequirePrintfsAndTheStreamsText(ShortFloatToText(value), "ShortFloatToText", value, "%g",
+                                    kShortFloatDigits);
 }
 
 void BarsSurviveTheirEscaping(const std::string& text) {
@@ -107,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             IntsAreReadBackUnchanged(input.Word());
             break;
         case 3:
-            FloatsAreWrittenAsPrintfWritesThem(input.Word());
+            FloatsAreWrittenAsPrintfAndTheStreamWroteThem(input.Word());
             break;
         default:
             BarsSurviveTheirEscaping(input.Bytes(size));

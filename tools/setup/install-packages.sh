@@ -11,6 +11,8 @@ packages=(
   # The fuzz preset's compiler, and libFuzzer with clang's sanitizer runtimes (clang only
   # recommends them).
   clang libclang-rt-14-dev
+  # The locale sources that localedef makes the Linux tests' German locale from.
+  locales
 )
 
 missing=()

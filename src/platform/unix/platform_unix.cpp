@@ -11,6 +11,7 @@ const char kPathSeparator = '/';
 const std::size_t kMaxPathLength = PATH_MAX;
 const char kLibrarySuffix[] = ".so";
 const char kLogLineEnd[] = "\n";
+const char kNegativeNanText[] = "-nan";
 
 LocalTime CurrentLocalTime() {
     // Every log line asks, mostly many times a second: the conversion, which weighs the time

@@ -8,6 +8,7 @@ const char kPathSeparator = '\\';
 const std::size_t kMaxPathLength = MAX_PATH;
 const char kLibrarySuffix[] = ".dll";
 const char kLogLineEnd[] = "\r\n";
+const char kNegativeNanText[] = "nan";
 
 LocalTime CurrentLocalTime() {
     SYSTEMTIME now;
