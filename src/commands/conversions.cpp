@@ -3,8 +3,10 @@
 #include <boost/lexical_cast/bad_lexical_cast.hpp>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <system_error>
 
+#include "commands/float_text.h"
 #include "platform/platform.h"
 
 namespace {
@@ -12,8 +14,8 @@ namespace {
 // Significant digits of printf's "%.7g" and of its "%g".
 const int kFloatDigits = 7;
 const int kShortFloatDigits = 6;
-// Room for any int, "-2147483648", and for any float in seven digits, "-1.234567e-45", to spare.
-const int kNumberTextCapacity = 24;
+// Room for any int, "-2147483648".
+const int kIntTextCapacity = std::numeric_limits<int>::digits10 + 3;
 
 // Checks the form that every whole-number parameter must have, an optional sign and then digits,
 // before std::from_chars reads the digits: that one knows no "+" and takes a "-" for int only.
@@ -39,17 +41,9 @@ Whole ReadWholeNumber(const std::string& text, std::string::size_type first) {
     return value;
 }
 
-// std::to_chars never follows a locale: a host process may have made grouping or a decimal comma
-// the default, and the reply texts must not follow it.
-template <typename Number, typename... Format>
-std::string NumberText(Number value, Format... format) {
-    char text[kNumberTextCapacity];
-    return std::string(text, std::to_chars(text, text + sizeof text, value, format...).ptr);
-}
-
 std::string GeneralText(float value, int digits) {
     if (std::isnan(value) && std::signbit(value)) return platform::kNegativeNanText;
-    return NumberText(value, std::chars_format::general, digits);
+    return GeneralFloatText(value, digits);
 }
 
 }  // namespace
@@ -66,7 +60,12 @@ unsigned short ToLanguage(const std::string& text) {
     return negative ? static_cast<unsigned short>(-magnitude) : magnitude;
 }
 
-std::string IntToText(int value) { return NumberText(value); }
+// std::to_chars never follows a locale: a host process may have made grouping the default, and
+// the reply texts must not follow it.
+std::string IntToText(int value) {
+    char text[kIntTextCapacity];
+    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
 
 std::string FloatToText(float value) { return GeneralText(value, kFloatDigits); }
 
