@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """What the plug-in adds over a real RDP connection (tools/rdp_loopback) to the channel's own cost,
-the echo add-in's, which only sends each message back: one session of each in the same run, each
-sending "Hello|" the same number of times, and one more of each with a single request, timed from
+the echo add-in's, which only sends each message back: sessions of each in turn in the same run,
+each sending "Hello|" the same number of times, and one more of each with a single request, timed from
 starting xfreerdp to the first reply. Prints the median and 95th percentile round trip of both,
 both times to the first reply, and what the plug-in adds next to the floor of its log: the lines
 it logged for one request, timed by palumo-bench --floor-lines. Fails only when a session or the
@@ -10,6 +10,7 @@ bench does, whatever the figures."""
 import argparse
 import os
 import re
+import statistics
 import subprocess
 import sys
 
@@ -85,23 +86,30 @@ def main():
     parser.add_argument("--plugin-dir", required=True, help="the folder of the plug-in")
     parser.add_argument("--echo-dir", required=True, help="the folder of the echo add-in")
     parser.add_argument("--bench", required=True, help="the palumo-bench program")
-    parser.add_argument("--requests", type=int, default=1000)
+    parser.add_argument("--requests", type=int, default=1000, help="requests per session")
+    parser.add_argument("--sessions", type=int, default=3,
+                        help="sessions of each add-in, taken in turn; the figures are the median "
+                        "of their medians and 95th percentiles")
     arguments = parser.parse_args()
 
     addins = (("plug-in", "PalumoClientDriver", arguments.plugin_dir, "OK|Hello"),
               ("echo add-in", "PalumoEcho", arguments.echo_dir, "Hello|"))
     try:
         with rdp_loopback.Loopback(arguments.console, arguments.redirect) as loopback:
-            measured = [round_trips(loopback, *addin[1:], arguments.requests) for addin in addins]
+            sessions = [[round_trips(loopback, *addin[1:], arguments.requests) for addin in addins]
+                        for _ in range(arguments.sessions)]
             starts = [first_reply(loopback, *addin[1:]) for addin in addins]
-            trips = [figures for figures, _ in measured]
-            lines = lines_of_one_request(os.path.join(measured[0][1].client_tmpdir, PLUGIN_LOG))
+            trips = [tuple(statistics.median(run[index][0][figure] for run in sessions)
+                           for figure in range(2)) for index in range(len(addins))]
+            plugin_session = sessions[-1][0][1]
+            lines = lines_of_one_request(os.path.join(plugin_session.client_tmpdir, PLUGIN_LOG))
         floor = floor_microseconds(arguments.bench, lines)
     except (rdp_loopback.SessionError, Failed) as error:
         print("FAILED: %s" % error)
         return 1
 
-    print("\nRound trip of 'Hello|' over RDP on loopback, %d requests each:" % arguments.requests)
+    print("\nRound trip of 'Hello|' over RDP on loopback, %d sessions of %d requests each:" %
+          (arguments.sessions, arguments.requests))
     print("%-12s %10s %12s %16s" % ("", "median", "95th pct.", "first reply"))
     for (name, *_), (median, p95), start in zip(addins, trips, starts):
         print("%-12s %7.3f ms %9.3f ms %14.2f s" % (name, median, p95, start))
