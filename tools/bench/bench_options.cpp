@@ -20,9 +20,6 @@ const CountOption kCountOptions[] = {
 };
 
 const char kPluginOption[] = "--plugin";
-const char kFloorLinesOption[] = "--floor-lines";
-// Far longer than any line the log writes (its texts keep at most 4 KiB).
-const unsigned long kLongestFloorLine = 1 << 20;
 
 const CountOption* FindCountOption(const std::string& name) {
     for (const CountOption& option : kCountOptions) {
@@ -35,24 +32,6 @@ unsigned long Count(const CountOption& option, const std::string& value) {
     if (const auto count = ParseNumber(value, 1, option.max)) return *count;
     throw UsageError(std::string(option.name) + " takes a whole number from 1 to " +
                      std::to_string(option.max) + ", not '" + value + "'");
-}
-
-// "35,60,21": the length of each line, line end included.
-std::vector<std::size_t> FloorLines(const std::string& value) {
-    std::vector<std::size_t> lines;
-    std::string::size_type begin = 0;
-    for (std::string::size_type end = 0; end != std::string::npos; begin = end + 1) {
-        end = value.find(',', begin);
-        const std::string length = value.substr(begin, end - begin);
-        const auto parsed = ParseNumber(length, 1, kLongestFloorLine);
-        if (!parsed) {
-            throw UsageError(std::string(kFloorLinesOption) + " takes line lengths from 1 to " +
-                             std::to_string(kLongestFloorLine) + " separated by commas, not '" +
-                             value + "'");
-        }
-        lines.push_back(*parsed);
-    }
-    return lines;
 }
 
 }  // namespace
@@ -72,10 +51,6 @@ const char kBenchUsage[] =
     "  --rounds N      rounds of plug-in and floor batches per kind (default 30)\n"
     "  --batch N       requests per batch (default 100)\n"
     "  --requests N    requests of the memory run (default 1000000)\n"
-    "  --floor-lines L,L,...\n"
-    "                  time only the floor of one request that logs lines of these lengths\n"
-    "                  (bytes, line end included) and print its microseconds per request;\n"
-    "                  tools/bench/rdp_round_trip.py sets the RDP round trip against it\n"
     "  --help          show this text\n"
     "\n"
     "The log goes to a scratch folder below the temporary folder, removed at the end.\n"
@@ -92,14 +67,12 @@ BenchOptions ParseBenchOptions(const std::vector<std::string>& arguments,
             return options;
         }
         const CountOption* count = FindCountOption(name);
-        if (count == nullptr && name != kPluginOption && name != kFloorLinesOption) {
+        if (count == nullptr && name != kPluginOption) {
             throw UsageError("unknown argument '" + name + "'");
         }
         if (i + 1 == arguments.size()) throw UsageError(name + " needs a value");
         const std::string& value = arguments[++i];
-        if (name == kFloorLinesOption) {
-            options.floorLines = FloorLines(value);
-        } else if (count == nullptr) {
+        if (count == nullptr) {
             options.pluginPath = value;
         } else {
             options.*(count->field) = Count(*count, value);

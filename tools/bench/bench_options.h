@@ -1,7 +1,6 @@
 // The bench's command line.
 #pragma once
 
-#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,8 +16,6 @@ struct BenchOptions {
     unsigned long rounds = 30;
     unsigned long batch = 100;
     unsigned long requests = 1000000;  // the memory run
-    // When set, only the floor of one request that logs lines of these lengths is timed.
-    std::vector<std::size_t> floorLines;
     bool help = false;
 };
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,3 +19,7 @@ private:
     std::vector<std::vector<std::size_t>> lines_;
     std::string filler_;  // the bytes of every line, as long as the longest
 };
+
+// "35,60/40,21": the line lengths of each kind, the kinds separated by "/", the lengths by ",";
+// nothing when the text is not of that form.
+std::optional<std::vector<std::vector<std::size_t>>> ParseFloorLines(const std::string& text);

@@ -9,7 +9,6 @@
 
 #include "bench_options.h"
 #include "bench_rounds.h"
-#include "bench_statistics.h"
 #include "bench_system.h"
 #include "floor_requests.h"
 #include "log/log_file.h"
@@ -76,17 +75,6 @@ MemoryRun RunForMemory(unsigned long count, PluginRequests& requests) {
     return run;
 }
 
-// The floor alone, for lines the plug-in logged elsewhere (over RDP, in another process).
-void TimeFloorOnly(const BenchOptions& options) {
-    const FloorRequests floor({options.floorLines});
-    const std::vector<RoundFigures> figures = RunRounds(
-        1, options.rounds, options.batch, [](std::size_t, unsigned long) {},
-        [&](std::size_t kind, unsigned long count) {
-            for (unsigned long i = 0; i < count; ++i) floor.Run(kind);
-        });
-    std::cout << "floor us per request: " << SpreadOf(figures.front().floor).median << '\n';
-}
-
 void Bench(const BenchOptions& options, const ScratchFolder& scratch) {
     const PluginLibrary plugin(options.pluginPath);
     PluginRequests requests(plugin);
@@ -119,11 +107,7 @@ int main(int argc, char** argv) {
         std::string commandLine = argv[0];
         for (const std::string& argument : arguments) commandLine += ' ' + argument;
         PrintSetting(commandLine, options, scratch);
-        if (options.floorLines.empty()) {
-            Bench(options, scratch);
-        } else {
-            TimeFloorOnly(options);
-        }
+        Bench(options, scratch);
         std::cout << std::flush;
         return 0;
     } catch (const std::exception& error) {

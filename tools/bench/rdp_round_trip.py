@@ -1,17 +1,19 @@
 #!/usr/bin/env python3
 """What the plug-in adds over a real RDP connection (tools/rdp_loopback) to the channel's own cost,
-the echo add-in's, which only sends each message back: sessions of each in turn in the same run,
-each sending "Hello|" the same number of times, and one more of each with a single request, timed from
-starting xfreerdp to the first reply. Prints the median and 95th percentile round trip of both,
-both times to the first reply, and what the plug-in adds next to the floor of its log: the lines
-it logged for one request, timed by palumo-bench --floor-lines. Fails only when a session or the
-bench does, whatever the figures."""
+and how that compares with the floor of its log. Three add-ins take turns in the same run, each
+session sending "Hello|" the same number of times:
+- the plug-in;
+- the echo add-in, which only sends each message back: the channel's own cost;
+- the echo add-in writing, where the plug-in logs and as its log must at the least, lines of the
+  lengths the plug-in logged for one request (PALUMO_ECHO_FLOOR_LINES): the channel and the floor.
+Prints the median and 95th percentile round trip of each (the median over the sessions), what the
+plug-in and the floor add to the echo's median, and the time from starting xfreerdp to the first
+reply. Fails only when a session does, whatever the figures."""
 
 import argparse
 import os
 import re
 import statistics
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir,
@@ -19,64 +21,64 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.p
 import rdp_loopback  # noqa: E402
 
 FIGURES = re.compile(r"(\d+) round trips: median ([0-9.]+) ms, 95th percentile ([0-9.]+) ms")
-FLOOR = re.compile(r"floor us per request: ([0-9.]+)")
 LOGOFF = 12
 MICROSECONDS_PER_MILLISECOND = 1000
 PLUGIN_LOG = "PalumoClientDriver.log"
-# The log line of each request the plug-in received.
-REQUEST_LINE = b"--> Hello|"
+# The plug-in's log lines of one request run from the one after a finished write to the next
+# finished write; its reply goes out after the line that shows it.
+WRITE_FINISHED = b'-Event "Write complete"'
+REPLY_SHOWN = b"<-- "
+FLOOR_VARIABLE = "PALUMO_ECHO_FLOOR_LINES"
 
 
 class Failed(Exception):
     pass
 
 
-def run(loopback, addin, addin_dir, reply, repeat):
-    session = loopback.run([["--repeat", str(repeat), "--command", "Hello| => " + reply]],
-                           addin, addin_dir)
-    if session.console_exits != [0] or session.client_exit != LOGOFF:
-        raise Failed("the session with %s (console: %s, xfreerdp: %d)" %
-                     (addin, session.console_exits, session.client_exit))
-    return session
+class Addin:
+    def __init__(self, label, name, folder, reply, environment=None):
+        self.label, self.name, self.folder, self.reply = label, name, folder, reply
+        self.environment = environment or {}
+        self.sessions = []  # (median, 95th percentile) in milliseconds of each session
+        self.last_session = None
 
+    def run(self, loopback, repeat):
+        session = loopback.run([["--repeat", str(repeat), "--command", "Hello| => " + self.reply]],
+                               self.name, self.folder, self.environment)
+        if session.console_exits != [0] or session.client_exit != LOGOFF:
+            raise Failed("the session with %s (console: %s, xfreerdp: %d)" %
+                         (self.label, session.console_exits, session.client_exit))
+        return session
 
-def round_trips(loopback, addin, addin_dir, reply, requests):
-    """(median, 95th percentile) in milliseconds, and the session."""
-    session = run(loopback, addin, addin_dir, reply, requests)
-    figures = FIGURES.search(session.output)
-    if not figures:
-        raise Failed("the session with %s printed no round trips" % addin)
-    return (float(figures.group(2)), float(figures.group(3))), session
+    def measure(self, loopback, requests):
+        self.last_session = self.run(loopback, requests)
+        figures = FIGURES.search(self.last_session.output)
+        if not figures:
+            raise Failed("the session with %s printed no round trips" % self.label)
+        self.sessions.append((float(figures.group(2)), float(figures.group(3))))
+
+    def figure(self, index):
+        return statistics.median(session[index] for session in self.sessions)
+
+    def first_reply(self, loopback):
+        seconds = self.run(loopback, 1).first_reply_seconds
+        if seconds is None:
+            raise Failed("the session with %s showed no reply" % self.label)
+        return seconds
 
 
 def lines_of_one_request(log_path):
-    """The length of each line, line end included, that the plug-in logged from one request's
-    arrival to the next one's, in the middle of the session."""
+    """The lengths of the lines, line ends included, that the plug-in logged for one request in
+    the middle of the session: those before its reply went out, and those after."""
     with open(log_path, "rb") as log:
         lines = log.read().splitlines(keepends=True)
-    starts = [index for index, line in enumerate(lines) if REQUEST_LINE in line]
-    if len(starts) < 2:
-        raise Failed("the plug-in's log shows fewer than two requests")
-    middle = len(starts) // 2
-    return [len(line) for line in lines[starts[middle - 1]:starts[middle]]]
-
-
-def floor_microseconds(bench, lines):
-    """What the log I/O of those lines costs at the least, per request."""
-    output = subprocess.run([bench, "--floor-lines", ",".join(map(str, lines))],
-                            capture_output=True, text=True, check=False).stdout
-    figure = FLOOR.search(output)
-    if not figure:
-        raise Failed("palumo-bench gave no floor: %s" % output)
-    return float(figure.group(1))
-
-
-def first_reply(loopback, addin, addin_dir, reply):
-    """Seconds from starting the client to the first reply."""
-    seconds = run(loopback, addin, addin_dir, reply, 1).first_reply_seconds
-    if seconds is None:
-        raise Failed("the session with %s showed no reply" % addin)
-    return seconds
+    ends = [index for index, line in enumerate(lines) if WRITE_FINISHED in line]
+    if len(ends) < 2:
+        raise Failed("the plug-in's log shows fewer than two replies")
+    middle = len(ends) // 2
+    request = lines[ends[middle - 1] + 1:ends[middle] + 1]
+    replied = next(index for index, line in enumerate(request) if REPLY_SHOWN in line) + 1
+    return [len(line) for line in request[:replied]], [len(line) for line in request[replied:]]
 
 
 def main():
@@ -85,38 +87,42 @@ def main():
     parser.add_argument("--redirect", required=True, help="libpalumo_addin_redirect.so")
     parser.add_argument("--plugin-dir", required=True, help="the folder of the plug-in")
     parser.add_argument("--echo-dir", required=True, help="the folder of the echo add-in")
-    parser.add_argument("--bench", required=True, help="the palumo-bench program")
     parser.add_argument("--requests", type=int, default=1000, help="requests per session")
-    parser.add_argument("--sessions", type=int, default=3,
-                        help="sessions of each add-in, taken in turn; the figures are the median "
-                        "of their medians and 95th percentiles")
+    parser.add_argument("--sessions", type=int, default=3, help="sessions of each add-in")
     arguments = parser.parse_args()
 
-    addins = (("plug-in", "PalumoClientDriver", arguments.plugin_dir, "OK|Hello"),
-              ("echo add-in", "PalumoEcho", arguments.echo_dir, "Hello|"))
+    plugin = Addin("plug-in", "PalumoClientDriver", arguments.plugin_dir, "OK|Hello")
+    echo = Addin("echo add-in", "PalumoEcho", arguments.echo_dir, "Hello|")
     try:
         with rdp_loopback.Loopback(arguments.console, arguments.redirect) as loopback:
-            sessions = [[round_trips(loopback, *addin[1:], arguments.requests) for addin in addins]
-                        for _ in range(arguments.sessions)]
-            starts = [first_reply(loopback, *addin[1:]) for addin in addins]
-            trips = [tuple(statistics.median(run[index][0][figure] for run in sessions)
-                           for figure in range(2)) for index in range(len(addins))]
-            plugin_session = sessions[-1][0][1]
-            lines = lines_of_one_request(os.path.join(plugin_session.client_tmpdir, PLUGIN_LOG))
-        floor = floor_microseconds(arguments.bench, lines)
+            plugin.measure(loopback, arguments.requests)
+            before, after = lines_of_one_request(
+                os.path.join(plugin.last_session.client_tmpdir, PLUGIN_LOG))
+            setting = "%s/%s" % (",".join(map(str, before)), ",".join(map(str, after)))
+            floor = Addin("echo + floor", "PalumoEcho", arguments.echo_dir, "Hello|",
+                          {FLOOR_VARIABLE: setting})
+            for turn in range(arguments.sessions):
+                if turn > 0:
+                    plugin.measure(loopback, arguments.requests)
+                echo.measure(loopback, arguments.requests)
+                floor.measure(loopback, arguments.requests)
+            starts = [addin.first_reply(loopback) for addin in (plugin, echo)]
     except (rdp_loopback.SessionError, Failed) as error:
         print("FAILED: %s" % error)
         return 1
 
-    print("\nRound trip of 'Hello|' over RDP on loopback, %d sessions of %d requests each:" %
+    print("\nRound trip of 'Hello|' over RDP on loopback, median of %d sessions of %d requests:" %
           (arguments.sessions, arguments.requests))
-    print("%-12s %10s %12s %16s" % ("", "median", "95th pct.", "first reply"))
-    for (name, *_), (median, p95), start in zip(addins, trips, starts):
-        print("%-12s %7.3f ms %9.3f ms %14.2f s" % (name, median, p95, start))
-    added = (trips[0][0] - trips[1][0]) * MICROSECONDS_PER_MILLISECOND
-    print("The plug-in adds %.0f us per round trip (median); the floor of the %d lines it logs "
-          "per request (%d bytes) is %.1f us: %.2f times the floor." %
-          (added, len(lines), sum(lines), floor, added / floor))
+    print("%-13s %10s %12s" % ("", "median", "95th pct."))
+    for addin in (plugin, echo, floor):
+        print("%-13s %7.3f ms %9.3f ms" % (addin.label, addin.figure(0), addin.figure(1)))
+    added = (plugin.figure(0) - echo.figure(0)) * MICROSECONDS_PER_MILLISECOND
+    floor_added = (floor.figure(0) - echo.figure(0)) * MICROSECONDS_PER_MILLISECOND
+    print("The plug-in adds %.1f us to the echo's round trip; the floor of its log (%d lines "
+          "before the reply, %d after: %d bytes) adds %.1f us." %
+          (added, len(before), len(after), sum(before) + sum(after), floor_added))
+    print("Time from starting xfreerdp to the first reply: plug-in %.2f s, echo add-in %.2f s." %
+          tuple(starts))
     return 0
 
 

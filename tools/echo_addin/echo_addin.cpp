@@ -1,10 +1,16 @@
 // Every message that arrives on PlmCmd1 or PlmDta1 goes back unchanged on PlmDta1, where the
 // plug-in writes its replies. The add-in does nothing else, so a round trip through it is the cost
-// of the channel alone.
+// of the channel alone; unless PALUMO_ECHO_FLOOR_LINES ("35,60/40,21") asks it to write, like the
+// plug-in's log, lines of those lengths before each reply and after each finished write: then a
+// round trip is the channel's cost with the floor of the log's.
 #include <freerdp/svc.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+
+#include "floor_requests.h"
 
 namespace {
 
@@ -21,6 +27,27 @@ struct EchoState {
     std::string joining[ChannelCount];  // a message whose chunks are still arriving
 };
 EchoState state;
+
+enum FloorKind { kBeforeReply, kAfterWrite, kFloorKinds };
+// Set once when the add-in is loaded; null without a floor.
+std::unique_ptr<FloorRequests> floor;
+
+void WriteFloor(FloorKind kind) {
+    if (floor == nullptr) return;
+    try {
+        floor->Run(kind);
+    } catch (const std::exception&) {
+        // A floor that cannot write shows in the figures; the echo goes on.
+    }
+}
+
+std::unique_ptr<FloorRequests> FloorFromEnvironment() {
+    const char* setting = std::getenv("PALUMO_ECHO_FLOOR_LINES");
+    if (setting == nullptr) return nullptr;
+    auto lines = ParseFloorLines(setting);
+    if (!lines || lines->size() != kFloorKinds) return nullptr;
+    return std::make_unique<FloorRequests>(std::move(*lines));
+}
 
 int ChannelOf(DWORD openHandle) {
     for (int i = 0; i < ChannelCount; ++i) {
@@ -50,11 +77,15 @@ VOID VCAPITYPE OpenEvent(DWORD openHandle, UINT event, LPVOID data, UINT32 dataL
                 message.reserve(totalLength);
             }
             message.append(static_cast<const char*>(data), dataLength);
-            if ((dataFlags & CHANNEL_FLAG_LAST) && state.open[DataChannel]) Echo(message);
+            if ((dataFlags & CHANNEL_FLAG_LAST) && state.open[DataChannel]) {
+                WriteFloor(kBeforeReply);
+                Echo(message);
+            }
             break;
         }
         case CHANNEL_EVENT_WRITE_COMPLETE:
         case CHANNEL_EVENT_WRITE_CANCELLED:
+            WriteFloor(kAfterWrite);
             delete static_cast<std::string*>(data);
             break;
         default:
@@ -86,6 +117,7 @@ VOID VCAPITYPE InitEvent(LPVOID initHandle, UINT event, LPVOID, UINT) {
 extern "C" PALUMO_EXPORT BOOL VCAPITYPE VirtualChannelEntry(PCHANNEL_ENTRY_POINTS entryPoints) {
     // FreeRDP passes a larger structure; its leading part is the Windows one used here.
     state.entryPoints = *entryPoints;
+    floor = FloorFromEnvironment();
     for (int i = 0; i < ChannelCount; ++i) {
         std::strncpy(state.channels[i].name, ChannelNames[i], sizeof(state.channels[i].name));
     }

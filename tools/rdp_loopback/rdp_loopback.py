@@ -99,11 +99,12 @@ class Loopback:
             _stop(process)
         shutil.rmtree(self._scratch, ignore_errors=True)
 
-    def run(self, consoles, addin=None, addin_dir=None):
+    def run(self, consoles, addin=None, addin_dir=None, environment=None):
         """One client session. consoles: the arguments of each console, run one after the other on
         the first one's port; the client reconnects to each next one, so every console but the
         last drops the connection instead of ending the session. addin: the name for /vc:, taken
-        from addin_dir; None: a client without any add-in."""
+        from addin_dir; None: a client without any add-in. environment: more variables for the
+        client."""
         self._sessions += 1
         folder = os.path.join(self._scratch, "session-%d" % self._sessions)
         os.makedirs(_client_tmpdir(folder))
@@ -119,7 +120,8 @@ class Loopback:
             console, port, reader = self._start_console(port, arguments + ending, output, replies)
             if client is None:
                 client_started = time.monotonic()
-                client = self._start_client(port, addin, addin_dir, folder, len(consoles) > 1)
+                client = self._start_client(port, addin, addin_dir, folder, len(consoles) > 1,
+                                            environment or {})
             console_exits.append(self._wait_for_console(console, client, folder))
             reader.join(timeout=5)
         try:
@@ -183,9 +185,9 @@ class Loopback:
         reader.start()
         return console, listening.group(1), reader
 
-    def _start_client(self, port, addin, addin_dir, folder, reconnect):
+    def _start_client(self, port, addin, addin_dir, folder, reconnect, variables):
         environment = dict(os.environ, DISPLAY=self._display, TMPDIR=_client_tmpdir(folder),
-                           XDG_CONFIG_HOME=os.path.join(folder, "config"))
+                           XDG_CONFIG_HOME=os.path.join(folder, "config"), **variables)
         command = ["timeout", str(SESSION_SECONDS), "xfreerdp", "/v:127.0.0.1:" + port, "/u:x",
                    "/p:x", "/sec:tls", "/cert:ignore"]
         if reconnect:

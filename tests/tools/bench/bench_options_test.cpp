@@ -24,9 +24,6 @@ TEST(BenchOptions, DefaultsAndEveryOption) {
     EXPECT_EQ(set.rounds, 2u);
     EXPECT_EQ(set.batch, 100000u);
     EXPECT_EQ(set.requests, 50u);
-    EXPECT_TRUE(set.floorLines.empty());
-    EXPECT_EQ(Parse({"--floor-lines", "35,1,1048576"}).floorLines,
-              (std::vector<std::size_t>{35, 1, 1048576}));
 
     EXPECT_TRUE(Parse({"--rounds", "2", "--help", "--no-such-option"}).help);
     EXPECT_TRUE(Parse({"-h"}).help);
@@ -41,10 +38,6 @@ TEST(BenchOptions, WrongArgumentsAreNamed) {
         {{"--requests", "-5"}, "--requests takes a whole number from 1 to 100000000, not '-5'"},
         {{"--requests", "1e6"}, "--requests takes a whole number from 1 to 100000000, not '1e6'"},
         {{"--rounds=3"}, "unknown argument '--rounds=3'"},
-        {{"--floor-lines", "35,,2"},
-         "--floor-lines takes line lengths from 1 to 1048576 separated by commas, not '35,,2'"},
-        {{"--floor-lines", "0"},
-         "--floor-lines takes line lengths from 1 to 1048576 separated by commas, not '0'"},
         {{"extra"}, "unknown argument 'extra'"},
     };
     for (const auto& [arguments, message] : cases) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "floor_requests.h"
+
 #include <filesystem>
 
 #include "log/log_file.h"
@@ -23,6 +25,18 @@ TEST(WriteFloorLine, AppendsTheLineInTheTemporaryFolderAndKeepsTheFileWithinTheL
     std::filesystem::resize_file(path, kLogSizeLimit);
     ASSERT_TRUE(WriteFloorLine(kFloorFile, line.data(), line.size()));
     EXPECT_EQ(std::filesystem::file_size(path), line.size());
+}
+
+using Kinds = std::vector<std::vector<std::size_t>>;
+
+TEST(ParseFloorLines, ReadsTheLengthsOfEachKindAndRefusesAnythingElse) {
+    EXPECT_EQ(ParseFloorLines("35,60/40,21"), (Kinds{{35, 60}, {40, 21}}));
+    EXPECT_EQ(ParseFloorLines("7"), (Kinds{{7}}));
+    EXPECT_EQ(ParseFloorLines("7/"), (Kinds{{7}, {}}));
+    EXPECT_EQ(ParseFloorLines(""), (Kinds{{}}));
+    for (const char* wrong : {"7,", ",7", "7,,8", "0", "x", "7;8", "1048577", "-3"}) {
+        EXPECT_EQ(ParseFloorLines(wrong), std::nullopt) << wrong;
+    }
 }
 
 }  // namespace
