@@ -18,6 +18,11 @@ const unsigned kRadix = 10;
 // Writes value in decimal, with leading zeros up to width digits, and returns the end. Written by
 // hand: every line has a stamp, and this is several times quicker than formatting it.
 char* WriteDecimal(char* out, std::uint64_t value, std::size_t width) {
+    if (width == kTwoDigits && value < kRadix * kRadix) {
+        *out++ = static_cast<char>('0' + value / kRadix);
+        *out++ = static_cast<char>('0' + value % kRadix);
+        return out;
+    }
     char reversed[kWidestNumber];
     std::size_t count = 0;
     do {
