@@ -1,5 +1,7 @@
 #include "command/command_text.h"
 
+#include <algorithm>
+
 #include "log/log.h"
 
 namespace {
@@ -13,6 +15,7 @@ std::string ParseCommandName(const std::string& text) {
 std::vector<std::string> ParseParameters(const std::string& text) {
     LogJoined({"Parameters of ", text});
     std::vector<std::string> parameters;
+    parameters.reserve(std::count(text.begin(), text.end(), kSeparator));
     std::string::size_type open = text.find(kSeparator);
     while (open != std::string::npos) {
         const std::string::size_type close = text.find(kSeparator, open + 1);
@@ -25,6 +28,7 @@ std::vector<std::string> ParseParameters(const std::string& text) {
 
 std::string FormatReply(const Result& result) {
     std::string reply = result.success ? "OK" : "ERROR";
-    if (!result.value.empty()) reply += kSeparator + result.value;
-    return reply;
+    if (result.value.empty()) return reply;
+    reply.reserve(reply.size() + 1 + result.value.size());
+    return reply.append(1, kSeparator).append(result.value);
 }

@@ -15,7 +15,13 @@ Result Greeting(const std::string&, const Parameters&) { return Result(true, kGr
 
 // "Command NAME (first, second)": the parameters may be long, so they are not copied into it.
 LogPieces CommandLine(const std::string& name, const Parameters& parameters) {
-    LogPieces line{"Command ", name, " ("};
+    // "Command ", the name, " (" and ")", and each parameter with its separator: one allocation.
+    const std::size_t kPiecesAroundParameters = 4;
+    LogPieces line;
+    line.reserve(kPiecesAroundParameters + 2 * parameters.size());
+    line.push_back("Command ");
+    line.push_back(name);
+    line.push_back(" (");
     for (Parameters::size_type i = 0; i < parameters.size(); ++i) {
         if (i > 0) line.push_back(", ");
         line.push_back(parameters[i]);
