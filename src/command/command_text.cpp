@@ -1,12 +1,12 @@
 #include "command/command_text.h"
 
-#include <algorithm>
-
 #include "log/log.h"
 
 namespace {
 const char kSeparator = '|';
-}
+// No command reads more than two; room for them at once spares the vector growing step by step.
+const std::size_t kUsualParameterCount = 2;
+}  // namespace
 
 std::string ParseCommandName(const std::string& text) {
     return text.substr(0, text.find(kSeparator));
@@ -15,7 +15,7 @@ std::string ParseCommandName(const std::string& text) {
 std::vector<std::string> ParseParameters(const std::string& text) {
     LogJoined({"Parameters of ", text});
     std::vector<std::string> parameters;
-    parameters.reserve(std::count(text.begin(), text.end(), kSeparator));
+    parameters.reserve(kUsualParameterCount);
     std::string::size_type open = text.find(kSeparator);
     while (open != std::string::npos) {
         const std::string::size_type close = text.find(kSeparator, open + 1);
