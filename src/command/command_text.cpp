@@ -15,11 +15,11 @@ std::string ParseCommandName(const std::string& text) {
 std::vector<std::string> ParseParameters(const std::string& text) {
     LogJoined({"Parameters of ", text});
     std::vector<std::string> parameters;
-    parameters.reserve(kUsualParameterCount);
     std::string::size_type open = text.find(kSeparator);
     while (open != std::string::npos) {
         const std::string::size_type close = text.find(kSeparator, open + 1);
         if (close == std::string::npos) break;
+        if (parameters.empty()) parameters.reserve(kUsualParameterCount);
         parameters.push_back(text.substr(open + 1, close - open - 1));
         open = close;
     }

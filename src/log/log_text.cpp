@@ -18,20 +18,13 @@ const unsigned kRadix = 10;
 // Writes value in decimal, with leading zeros up to width digits, and returns the end. Written by
 // hand: every line has a stamp, and this is several times quicker than formatting it.
 char* WriteDecimal(char* out, std::uint64_t value, std::size_t width) {
-    if (width == kTwoDigits && value < kRadix * kRadix) {
-        *out++ = static_cast<char>('0' + value / kRadix);
-        *out++ = static_cast<char>('0' + value % kRadix);
-        return out;
+    std::size_t digits = 1;
+    for (std::uint64_t rest = value / kRadix; rest != 0; rest /= kRadix) ++digits;
+    char* const end = out + std::max(digits, width);
+    for (char* digit = end; digit != out; value /= kRadix) {
+        *--digit = static_cast<char>('0' + value % kRadix);
     }
-    char reversed[kWidestNumber];
-    std::size_t count = 0;
-    do {
-        reversed[count++] = static_cast<char>('0' + value % kRadix);
-        value /= kRadix;
-    } while (value != 0);
-    for (; count < width; --width) *out++ = '0';
-    while (count > 0) *out++ = reversed[--count];
-    return out;
+    return end;
 }
 
 }  // namespace
