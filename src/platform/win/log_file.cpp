@@ -49,7 +49,7 @@ void LogFile::Close() {
     handle_ = kClosed;
 }
 
-// Deny-none sharing leaves out delete sharing, so this fails while another process (or thread)
+// The log's sharing leaves out delete sharing, so this fails while another process (or thread)
 // holds the log open; the log then empties the file rather than let it grow.
 bool MoveLogFile(const std::string& from, const std::string& to) {
     return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
