@@ -1,8 +1,18 @@
 #include "simulated_instrument.h"
 
+#include <thread>
+
 #include "measurement_geometry.h"
+#include "parse_number.h"
 
 namespace sim {
+
+namespace {
+
+// "slow 3000": Measure and calibration take three seconds.
+const char kSlow[] = "slow ";
+
+}  // namespace
 
 bool SimulatedInstrument::Connect() {
     connected_ = true;
@@ -42,12 +52,14 @@ CalibrationStatus SimulatedInstrument::CalibrationState() const { return calibra
 
 bool SimulatedInstrument::Calibrate() {
     if (!connected_) return Fail(ErrorCode::kNotConnected);
+    TakeTime();
     calibration_.CompleteAllSteps();
     return true;
 }
 
 bool SimulatedInstrument::CalibrateStep(const std::string& step) {
     if (!connected_) return Fail(ErrorCode::kNotConnected);
+    TakeTime();
     if (!calibration_.CompleteStep(step)) return Fail(ErrorCode::kUnknownCalibrationStep);
     return true;
 }
@@ -67,6 +79,7 @@ bool SimulatedInstrument::Measure() {
     if (calibration_.Status() != CalibrationStatus::kCalibrated) {
         return Fail(ErrorCode::kNotCalibrated);
     }
+    TakeTime();
     lastReading_ = ReflectanceOf(options_.Sample(), options_.UltravioletIncluded());
     samples_.Add(*lastReading_);
     return true;
@@ -119,6 +132,9 @@ std::string SimulatedInstrument::Execute(const std::string& command) {
         *this = SimulatedInstrument();
         return "ok";
     }
+    if (command.compare(0, sizeof kSlow - 1, kSlow) == 0) {
+        return SetDuration(command.substr(sizeof kSlow - 1));
+    }
     Fail(command == "fail" ? ErrorCode::kCommandFailed : ErrorCode::kUnknownCommand);
     return "";
 }
@@ -128,6 +144,18 @@ void SimulatedInstrument::ClearLastError() { lastError_ = ErrorCode::kNone; }
 int SimulatedInstrument::LastErrorCode() const { return static_cast<int>(lastError_); }
 
 std::string SimulatedInstrument::LastErrorText() const { return ErrorText(lastError_, language_); }
+
+std::string SimulatedInstrument::SetDuration(const std::string& milliseconds) {
+    const std::optional<unsigned long> duration = ParseNumber(milliseconds, 0, kLongestDurationMs);
+    if (!duration) {
+        Fail(ErrorCode::kValueNotAllowed);
+        return "";
+    }
+    duration_ = std::chrono::milliseconds(*duration);
+    return "ok";
+}
+
+void SimulatedInstrument::TakeTime() const { std::this_thread::sleep_for(duration_); }
 
 bool SimulatedInstrument::Fail(ErrorCode code) {
     lastError_ = code;

@@ -2,6 +2,7 @@
 // the last error, with the answers the driver exports hand on.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -53,16 +54,23 @@ public:
     bool SetOption(const std::string& setting, const std::string& value);
     std::string AvailableSettings() const;
 
-    // Free text commands: "version", "ping", "reset" (back to the state after loading) and
-    // "fail" (always fails). "" for a failed or unknown command.
+    // Free text commands: "version", "ping", "reset" (back to the state after loading), "fail"
+    // (always fails) and "slow N" (Measure and calibration take N milliseconds from now on, so
+    // that a server's timeouts can be tried). "" for a failed or unknown command.
     std::string Execute(const std::string& command);
 
     void ClearLastError();
     int LastErrorCode() const;
     std::string LastErrorText() const;
 
+    // The longest a slow instrument may take: long enough for any timeout worth trying.
+    static const unsigned long kLongestDurationMs = 60000;
+
 private:
     bool Fail(ErrorCode code);
+    std::string SetDuration(const std::string& milliseconds);
+    // Takes the time that measuring and calibrating take.
+    void TakeTime() const;
     float FailedValue(ErrorCode code);
     float ValueOf(const Reading* reading, ErrorCode missing, int angle, int wavelength);
 
@@ -74,6 +82,7 @@ private:
     // Empty unless the last Measure succeeded.
     std::optional<Reading> lastReading_;
     SampleStore samples_;
+    std::chrono::milliseconds duration_{0};
 };
 
 }  // namespace sim

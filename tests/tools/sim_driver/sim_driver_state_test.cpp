@@ -1,5 +1,6 @@
 // What the sim reports without measuring: geometry, identity, errors and their language,
 // settings, and its free text commands.
+#include <chrono>
 #include <string>
 #include <utility>
 
@@ -111,6 +112,37 @@ TEST_F(SimDriverState, ExecuteAnswersItsCommandsAndResetRestoresTheStateAfterLoa
     EXPECT_STREQ(sim.GetOption("Sample"), "White");
     EXPECT_FALSE(sim.Measure());
     EXPECT_STREQ(sim.GetLastErrorString(), "Instrument not connected");
+}
+
+// A server's timeouts are tried against a slow sim: the time is taken where an instrument takes it,
+// and only there.
+TEST_F(SimDriverState, SlowMakesMeasuringAndCalibratingTakeTheGivenTimeUntilReset) {
+    using Clock = std::chrono::steady_clock;
+    const auto slowness = std::chrono::milliseconds(150);
+    const auto timed = [](auto call) {
+        const Clock::time_point start = Clock::now();
+        call();
+        return Clock::now() - start;
+    };
+    EXPECT_STREQ(sim.Execute("slow 150"), "ok");
+    EXPECT_LT(timed([&] { EXPECT_FALSE(sim.Measure()); }), slowness) << "not connected: no wait";
+    ASSERT_TRUE(sim.Connect());
+    EXPECT_GE(timed([&] { EXPECT_TRUE(sim.CalibrateStep("white")); }), slowness);
+    EXPECT_GE(timed([&] { EXPECT_TRUE(sim.Calibrate()); }), slowness);
+    EXPECT_GE(timed([&] { EXPECT_TRUE(sim.Measure()); }), slowness);
+    EXPECT_LT(timed([&] { EXPECT_TRUE(sim.IsDataReady()); }), slowness);
+
+    for (const char* wrong :
+         {"slow ", "slow -1", "slow 60001", "slow 1e3", "slow 99999999999999999999"}) {
+        EXPECT_STREQ(sim.Execute(wrong), "") << wrong;
+        ExpectLastError(9);
+    }
+    EXPECT_STREQ(sim.Execute("slow 0"), "ok");
+    EXPECT_LT(timed([&] { EXPECT_TRUE(sim.Measure()); }), slowness);
+    EXPECT_STREQ(sim.Execute("slow 60000"), "ok");
+    EXPECT_STREQ(sim.Execute("reset"), "ok");
+    ConnectAndCalibrate();
+    EXPECT_LT(timed([&] { EXPECT_TRUE(sim.Measure()); }), slowness);
 }
 
 }  // namespace
