@@ -1,5 +1,6 @@
 #include "command/instrument.h"
 
+#include <algorithm>
 #include <boost/bind/bind.hpp>
 #include <exception>
 
@@ -71,6 +72,13 @@ Instrument::Instrument() {
 void Instrument::Add(const char* name, Member member) {
     commandTable_[name] =
         boost::bind(member, this, boost::placeholders::_1, boost::placeholders::_2);
+}
+
+std::vector<std::string> Instrument::CommandNames() const {
+    std::vector<std::string> names{kInit};
+    for (const auto& entry : commandTable_) names.push_back(entry.first);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 Result Instrument::Execute(const std::string& text) {

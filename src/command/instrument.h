@@ -23,6 +23,9 @@ public:
 
     // Runs one command text. Never lets a standard exception out: it becomes an error Result.
     Result Execute(const std::string& text);
+    // The names Execute answers, "Hello" and "Init" among them, in alphabetical order: what a
+    // reference of the protocol must list.
+    std::vector<std::string> CommandNames() const;
 
     // "Init": loads the named driver.
     Result Init(const Parameters& parameters);
