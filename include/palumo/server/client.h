@@ -1,0 +1,116 @@
+// A typed client of the plug-in: one method per command, the plug-in's errors as exceptions, a
+// timeout on every call, and after a timeout no reply ever taken for another request's answer.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "palumo/server/channel.h"
+
+namespace palumo::server {
+
+// The plug-in answered "ERROR|message".
+class CommandError : public std::runtime_error {
+public:
+    explicit CommandError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// No reply came within the call's timeout. The client resynchronises before its next call.
+class Timeout : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A reply that is not what the protocol allows for the request, or a resynchronisation that did
+// not end on the greeting's answer: the channel cannot be trusted any more (open a new one).
+class ProtocolError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct Timeouts {
+    // Most commands answer at once.
+    std::chrono::milliseconds quick{5000};
+    // Init loads a library.
+    std::chrono::milliseconds load{15000};
+    // Measuring and calibrating take the instrument's time.
+    std::chrono::milliseconds instrument{60000};
+    // Waiting for the replies of abandoned requests, which may still be running, and the greeting.
+    std::chrono::milliseconds resynchronise{120000};
+};
+
+// The driver's own account of its last failure.
+struct DriverError {
+    int code;
+    std::string text;
+};
+
+class Client {
+public:
+    explicit Client(std::unique_ptr<Channel> channel, Timeouts timeouts = {});
+
+    // Sends the request and returns the reply's value (what follows "OK|", "" for a bare "OK").
+    // Throws CommandError, Timeout, ProtocolError, ConnectionLost.
+    std::string Call(const std::string& request, std::chrono::milliseconds timeout);
+
+    // Whether the plug-in answers the greeting.
+    void Hello();
+    void Init(const std::string& driver);
+
+    bool Connect();
+    bool Disconnect();
+    bool IsConnected();
+    std::string SerialNumber();
+    bool SetLanguage(unsigned short language);
+    DriverError LastError();
+    std::string Execute(const std::string& text);
+
+    int AngleCount();
+    std::string AngleName(int angle);
+    int WavelengthCount();
+    int Wavelength(int index);
+
+    std::string CalibrationSteps();
+    std::string CalibrationMode();
+    bool CalibrateStep(const std::string& step);
+    bool Calibrate();
+    int CalibrationStatus();
+    int CalibrationProgress();
+    bool AbortCalibration();
+
+    bool Measure();
+    bool IsDataReady();
+    float SpectralValue(int angle, int wavelength);
+    // The 31 values of the angle, six significant digits each.
+    std::vector<float> Spectrum(int angle);
+
+    bool ClearSamples();
+    int SampleCount();
+    bool SetCurrentSample(int index);
+    float SampleValue(int angle, int wavelength);
+
+    bool Configure();
+    // The setting names as the driver lists them.
+    std::vector<std::string> AvailableSettings();
+    std::string SettingOptions(const std::string& setting);
+    std::string Option(const std::string& name);
+    bool SetOption(const std::string& name, const std::string& value);
+
+private:
+    std::string Command(const std::string& name, const std::vector<std::string>& parameters,
+                        std::chrono::milliseconds timeout);
+    bool Flag(const std::string& name, const std::vector<std::string>& parameters = {},
+              std::chrono::milliseconds timeout = {});
+    int Number(const std::string& name, const std::vector<std::string>& parameters = {});
+    void Resynchronise();
+
+    std::unique_ptr<Channel> channel_;
+    Timeouts timeouts_;
+    // Requests sent whose replies have not been read: more than none only after a timeout.
+    std::size_t unanswered_ = 0;
+};
+
+}  // namespace palumo::server
