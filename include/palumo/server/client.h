@@ -48,6 +48,7 @@ struct DriverError {
     std::string text;
 };
 
+// One call at a time: the client is not for several threads at once.
 class Client {
 public:
     explicit Client(std::unique_ptr<Channel> channel, Timeouts timeouts = {});
