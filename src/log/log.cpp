@@ -24,11 +24,7 @@ void Append(const platform::LocalTime* stamp, const std::string_view* pieces, st
 
 }  // namespace
 
-void Log(const std::string& text) {
-    const platform::LocalTime now = platform::CurrentLocalTime();
-    const std::string_view piece(text);
-    Append(&now, &piece, 1);
-}
+void Log(const std::string& text) { LogJoined({text}); }
 
 void LogJoined(const LogPieces& pieces) {
     const platform::LocalTime now = platform::CurrentLocalTime();
