@@ -1,0 +1,17 @@
+// Waiting for the next reply on an open channel: WTSVirtualChannelRead waits by itself on Windows,
+// while FreeRDP's returns at once and the channel's event must be waited on.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "wts_api.h"
+
+namespace palumo::server {
+
+// The next chunk on the channel, or nothing within the timeout. Throws ConnectionLost.
+std::optional<std::string> WaitForReply(HANDLE channel, HANDLE ended,
+                                        std::chrono::milliseconds timeout);
+
+}  // namespace palumo::server

@@ -1,0 +1,10 @@
+// The WTS API's declarations on this platform: wtsapi32's on Windows, WinPR's on Linux.
+#pragma once
+
+#ifdef _WIN32
+#include <windows.h>
+#include <wtsapi32.h>
+#else
+#include <winpr/synch.h>
+#include <winpr/wtsapi.h>
+#endif
