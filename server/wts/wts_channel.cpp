@@ -7,13 +7,10 @@ namespace palumo::server {
 
 namespace {
 
-// The plug-in reads requests on the first and answers on the second.
-char kRequestChannel[] = "PlmCmd1";
-char kReplyChannel[] = "PlmDta1";
-
-HANDLE Open(const WtsSession& session, char* name) {
-    const HANDLE channel =
-        WTSVirtualChannelOpen(static_cast<HANDLE>(session.server), session.id, name);
+HANDLE Open(const WtsSession& session, const char* name) {
+    // The API takes the name as writable, though no implementation writes to it.
+    const HANDLE channel = WTSVirtualChannelOpen(static_cast<HANDLE>(session.server), session.id,
+                                                 const_cast<char*>(name));
     if (!channel) {
         throw ConnectionLost(std::string("cannot open channel ") + name +
                              ": no client, or the client has no PalumoClientDriver plug-in");
@@ -24,9 +21,9 @@ HANDLE Open(const WtsSession& session, char* name) {
 }  // namespace
 
 WtsChannel::WtsChannel(const WtsSession& session)
-    : requests_(Open(session, kRequestChannel)), ended_(session.ended) {
+    : requests_(Open(session, kRequestChannelName)), ended_(session.ended) {
     try {
-        replies_ = Open(session, kReplyChannel);
+        replies_ = Open(session, kReplyChannelName);
     } catch (...) {
         WTSVirtualChannelClose(requests_);
         throw;
@@ -43,7 +40,7 @@ void WtsChannel::Send(const std::string& request) {
     if (!WTSVirtualChannelWrite(requests_, const_cast<char*>(request.data()),
                                 static_cast<ULONG>(request.size()), &written) ||
         written != request.size()) {
-        throw ConnectionLost(std::string("cannot write on ") + kRequestChannel +
+        throw ConnectionLost(std::string("cannot write on ") + kRequestChannelName +
                              ": the client has gone");
     }
 }

@@ -9,6 +9,10 @@
 
 namespace palumo::server {
 
+// The plug-in reads requests on the first and answers on the second.
+constexpr char kRequestChannelName[] = "PlmCmd1";
+constexpr char kReplyChannelName[] = "PlmDta1";
+
 // Whose channels to open.
 struct WtsSession {
     // The WTS server handle. Null is WTS_CURRENT_SERVER_HANDLE, the host the application runs on
