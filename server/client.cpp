@@ -18,16 +18,26 @@ Client::Client(std::unique_ptr<Channel> channel, Timeouts timeouts)
     : channel_(std::move(channel)), timeouts_(timeouts) {}
 
 std::string Client::Call(const std::string& request, std::chrono::milliseconds timeout) {
+    return ReplyValue(Exchange(request, timeout));
+}
+
+std::string Client::Exchange(const std::string& request, std::chrono::milliseconds timeout) {
     if (unanswered_ > 0) Resynchronise();
     channel_->Send(request);
     ++unanswered_;
-    const std::optional<std::string> reply = channel_->Receive(timeout);
+    std::optional<std::string> reply = channel_->Receive(timeout);
     if (!reply) {
         throw Timeout("no reply to " + request + " within " + std::to_string(timeout.count()) +
                       " ms");
     }
     --unanswered_;
-    return ReplyValue(*reply);
+    return std::move(*reply);
+}
+
+std::optional<std::string> Client::Unasked(std::chrono::milliseconds wait) {
+    std::optional<std::string> message = channel_->Receive(wait);
+    if (message && unanswered_ > 0) --unanswered_;
+    return message;
 }
 
 // Every request is answered once and in order: after the replies of the requests given up on,

@@ -36,11 +36,12 @@ WtsChannel::~WtsChannel() {
 }
 
 void WtsChannel::Send(const std::string& request) {
+    const HANDLE channel = requestChannel_ == RequestChannel::Data ? replies_ : requests_;
     ULONG written = 0;
-    if (!WTSVirtualChannelWrite(requests_, const_cast<char*>(request.data()),
+    if (!WTSVirtualChannelWrite(channel, const_cast<char*>(request.data()),
                                 static_cast<ULONG>(request.size()), &written) ||
         written != request.size()) {
-        throw ConnectionLost(std::string("cannot write on ") + kRequestChannelName +
+        throw ConnectionLost(std::string("cannot write on ") + NameOf(requestChannel_) +
                              ": the client has gone");
     }
 }

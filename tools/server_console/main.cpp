@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -16,7 +17,9 @@
 
 #include "interactive.h"
 #include "options.h"
-#include "rdp_server.h"
+#include "palumo/server/client.h"
+#include "palumo/server/wts_channel.h"
+#include "rdp_host.h"
 #include "script.h"
 #include "script_error.h"
 #include "session.h"
@@ -60,7 +63,7 @@ std::string ProgramFolder() {
     return program.substr(0, program.rfind('/'));
 }
 
-ServerSettings ServerSettingsFrom(const Options& options) {
+palumo::rdp_host::HostSettings HostSettingsFrom(const Options& options) {
     const std::string folder = ProgramFolder();
     return {options.bindAddress, options.port,
             options.certificateFile.empty() ? folder + "/" + DefaultCertificateName
@@ -82,31 +85,42 @@ int Report(const Session& session) {
 
 int RunSession(const Options& options, const std::optional<std::vector<Step>>& script,
                std::ostream* replies) {
-    RdpServer server(ServerSettingsFrom(options));
-    std::cout << "Listening on " << options.bindAddress << ":" << server.port()
-              << ", waiting for a client" << std::endl;
-    server.AcceptClient(options.connectTimeout);
-    std::cout << "Client logged on; channels " << ChannelName(Channel::Command) << " and "
-              << ChannelName(Channel::Data) << " open" << std::endl;
-    Session session(server, std::cout, options.replyTimeout, options.repeat, replies);
+    using palumo::server::RequestChannel;
+    std::unique_ptr<palumo::rdp_host::RdpSession> rdp;
+    {
+        // One client per run: later connections are refused rather than left waiting.
+        palumo::rdp_host::RdpHost host(HostSettingsFrom(options));
+        std::cout << "Listening on " << options.bindAddress << ":" << host.port()
+                  << ", waiting for a client" << std::endl;
+        rdp = host.Accept(options.connectTimeout);
+    }
+    auto channel = std::make_unique<palumo::server::WtsChannel>(rdp->Channels());
+    palumo::server::WtsChannel& channels = *channel;
+    std::cout << "Client logged on; channels " << NameOf(RequestChannel::Command) << " and "
+              << NameOf(RequestChannel::Data) << " open" << std::endl;
+    palumo::server::Client client(std::move(channel));
+    Session session(
+        client, [&channels](RequestChannel to) { channels.SetRequestChannel(to); }, std::cout,
+        options.replyTimeout, options.repeat, replies);
     try {
         if (script) {
             for (const Step& step : *script) {
                 if (!session.Run(step)) {
-                    std::cout << "Stopped: the lines below it would get late replies" << std::endl;
+                    std::cout << "Stopped: the replies can no longer be matched to the requests"
+                              << std::endl;
                     break;
                 }
             }
         } else {
             RunInteractive(session, STDIN_FILENO, std::cout);
         }
-    } catch (const ConnectionLost& lost) {
+    } catch (const palumo::server::ConnectionLost& lost) {
         std::cout << "  FAILED: " << lost.what() << std::endl;
         Report(session);
         return Failed;
     }
     const int status = Report(session);
-    if (options.endSession) server.EndSession();
+    if (options.endSession) rdp->End();
     return status;
 }
 
@@ -148,7 +162,7 @@ int main(int argc, char* argv[]) {
     if (!std::getenv("WLOG_LEVEL")) WLog_SetLogLevel(WLog_GetRoot(), WLOG_ERROR);
     try {
         return RunSession(options, script, replies.is_open() ? &replies : nullptr);
-    } catch (const SetupError& error) {
+    } catch (const palumo::rdp_host::SetupError& error) {
         std::cerr << Program << ": " << error.what() << std::endl;
         return NoSession;
     }

@@ -53,9 +53,12 @@ Step ParseRequest(const std::string& line) {
     return request;
 }
 
-Channel ParseChannel(const std::string& name) {
-    if (name == "command" || name == ChannelName(Channel::Command)) return Channel::Command;
-    if (name == "data" || name == ChannelName(Channel::Data)) return Channel::Data;
+RequestChannel ParseChannel(const std::string& name) {
+    for (const RequestChannel channel : {RequestChannel::Command, RequestChannel::Data}) {
+        const bool isCommand = channel == RequestChannel::Command;
+        if (name == (isCommand ? "command" : "data") || name == palumo::server::NameOf(channel))
+            return channel;
+    }
     throw ScriptError("!channel takes 'command' or 'data', not '" + name + "'");
 }
 

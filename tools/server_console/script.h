@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "expectation.h"
-#include "transport.h"
+#include "palumo/server/wts_channel.h"
 
 // Limits shared by the directives and the command-line options that set the same things.
 constexpr unsigned long MaxReplyTimeoutMs = 3600000;
@@ -31,8 +31,10 @@ struct SetTimeout {
     std::chrono::milliseconds timeout;
 };
 
+using palumo::server::RequestChannel;
+
 struct SetChannel {
-    Channel channel;
+    RequestChannel channel;
 };
 
 struct SetRepeat {

@@ -4,6 +4,7 @@
 #include <iomanip>
 #include <ostream>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "text_escapes.h"
@@ -30,9 +31,14 @@ std::string Format(Milliseconds time) {
 
 }  // namespace
 
-Session::Session(Transport& transport, std::ostream& out, std::chrono::milliseconds timeout,
-                 unsigned long repeat, std::ostream* replies)
-    : transport_(transport), out_(out), replies_(replies), timeout_(timeout), repeat_(repeat) {}
+Session::Session(palumo::server::Client& client, ChannelSwitch switchChannel, std::ostream& out,
+                 std::chrono::milliseconds timeout, unsigned long repeat, std::ostream* replies)
+    : client_(client),
+      switchChannel_(std::move(switchChannel)),
+      out_(out),
+      replies_(replies),
+      timeout_(timeout),
+      repeat_(repeat) {}
 
 bool Session::Run(const Step& step) {
     return std::visit(Overloaded{
@@ -43,6 +49,7 @@ bool Session::Run(const Step& step) {
                           },
                           [this](const SetChannel& set) {
                               channel_ = set.channel;
+                              switchChannel_(set.channel);
                               return true;
                           },
                           [this](const SetRepeat& set) {
@@ -55,9 +62,14 @@ bool Session::Run(const Step& step) {
 
 void Session::Listen(std::chrono::milliseconds duration) {
     const auto deadline = Clock::now() + duration;
-    while (const auto message = transport_.Receive(std::max(
+    while (const auto message = client_.Unasked(std::max(
                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()),
                std::chrono::milliseconds(0)))) {
+        if (late_ > 0) {
+            --late_;
+            Print(*message, "late, for a request given up on");
+            continue;
+        }
         Print(*message, "");
         Fail("a message nobody asked for");
     }
@@ -68,53 +80,56 @@ bool Session::Request(const SendRequest& request) {
     Listen(std::chrono::milliseconds(0));
     ++requests_;
     out_ << "> " << request.written;
-    if (channel_ != Channel::Command) out_ << "  [on " << ChannelName(channel_) << "]";
+    if (channel_ != RequestChannel::Command) out_ << "  [on " << NameOf(channel_) << "]";
     if (repeat_ > 1) out_ << "  (" << repeat_ << " times)";
     out_ << std::endl;
 
     std::vector<Milliseconds> roundTrips;
     for (unsigned long round = 1; round <= repeat_; ++round) {
         const auto start = Clock::now();
-        transport_.Send(channel_, request.text);
-        const auto reply = transport_.Receive(timeout_);
-        const Milliseconds roundTrip = Clock::now() - start;
-        if (!reply) {
-            Fail("no reply within " + std::to_string(timeout_.count()) + " ms");
+        std::string reply;
+        try {
+            reply = client_.Exchange(request.text, timeout_);
+        } catch (const palumo::server::Timeout& timeout) {
+            // The client gets back in step before the next request, so the script goes on.
+            ++late_;
+            Fail(timeout.what());
+            return true;
+        } catch (const palumo::server::ProtocolError& error) {
+            Fail(error.what());
             return false;
         }
-        if (replies_) *replies_ << EncodeEscapes(reply->text, Runs::Kept) << std::endl;
-        if (!Check(request, *reply, roundTrip, round)) return true;
+        // In step again: whatever was late has been read and set aside.
+        late_ = 0;
+        const Milliseconds roundTrip = Clock::now() - start;
+        if (replies_) *replies_ << EncodeEscapes(reply, Runs::Kept) << std::endl;
+        if (!Check(request, reply, roundTrip, round)) return true;
         roundTrips.push_back(roundTrip);
     }
     if (repeat_ > 1) out_ << "  " << Summarize(roundTrips) << std::endl;
     return true;
 }
 
-bool Session::Check(const SendRequest& request, const ChannelMessage& reply, Milliseconds roundTrip,
+bool Session::Check(const SendRequest& request, const std::string& reply, Milliseconds roundTrip,
                     unsigned long round) {
-    const bool onDataChannel = reply.channel == Channel::Data;
-    const bool asExpected = onDataChannel && request.expectation.Matches(reply.text);
+    const bool asExpected = request.expectation.Matches(reply);
     // A series prints only what went wrong: two hundred identical lines would hide it.
     if (repeat_ == 1 || !asExpected) Print(reply, Format(roundTrip));
     if (asExpected) return true;
-    std::string why = onDataChannel
-                          ? "expected " + request.expectation.Describe()
-                          : std::string("the reply came on ") + ChannelName(reply.channel) +
-                                ", not on " + ChannelName(Channel::Data);
+    std::string why = "expected " + request.expectation.Describe();
     if (repeat_ > 1)
         why += " (round trip " + std::to_string(round) + " of " + std::to_string(repeat_) + ")";
     Fail(why);
     return false;
 }
 
-void Session::Print(const ChannelMessage& message, const std::string& note) {
+void Session::Print(const std::string& message, const std::string& note) {
     out_ << "< ";
-    if (message.channel != Channel::Data) out_ << "[on " << ChannelName(message.channel) << "] ";
-    const std::string shown = EncodeEscapes(message.text);
+    const std::string shown = EncodeEscapes(message);
     if (shown.size() <= LongestShownReply) {
         out_ << shown;
     } else {
-        out_ << shown.substr(0, LongestShownReply) << "... (" << message.text.size() << " bytes)";
+        out_ << shown.substr(0, LongestShownReply) << "... (" << message.size() << " bytes)";
     }
     if (!note.empty()) out_ << "  (" << note << ")";
     out_ << std::endl;

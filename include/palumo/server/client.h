@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -56,6 +57,13 @@ public:
     // Sends the request and returns the reply's value (what follows "OK|", "" for a bare "OK").
     // Throws CommandError, Timeout, ProtocolError, ConnectionLost.
     std::string Call(const std::string& request, std::chrono::milliseconds timeout);
+    // Sends the request and returns the whole reply, "ERROR|..." included, unchecked.
+    // Throws Timeout, ProtocolError, ConnectionLost.
+    std::string Exchange(const std::string& request, std::chrono::milliseconds timeout);
+    // A message that came while no call waited for one, or nothing within the wait: the late
+    // reply of a call that timed out (it then needs no resynchronisation), or a message the
+    // plug-in should not have sent. Throws ConnectionLost.
+    std::optional<std::string> Unasked(std::chrono::milliseconds wait);
 
     // Whether the plug-in answers the greeting.
     void Hello();

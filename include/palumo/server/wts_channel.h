@@ -13,6 +13,13 @@ namespace palumo::server {
 constexpr char kRequestChannelName[] = "PlmCmd1";
 constexpr char kReplyChannelName[] = "PlmDta1";
 
+// The plug-in takes requests on either channel.
+enum class RequestChannel { Command, Data };
+
+inline const char* NameOf(RequestChannel channel) {
+    return channel == RequestChannel::Command ? kRequestChannelName : kReplyChannelName;
+}
+
 // Whose channels to open.
 struct WtsSession {
     // The WTS server handle. Null is WTS_CURRENT_SERVER_HANDLE, the host the application runs on
@@ -39,10 +46,14 @@ public:
     void Send(const std::string& request) override;
     std::optional<std::string> Receive(std::chrono::milliseconds timeout) override;
 
+    // Where the requests that follow are written; PlmCmd1 until told otherwise.
+    void SetRequestChannel(RequestChannel channel) { requestChannel_ = channel; }
+
 private:
     void* requests_ = nullptr;
     void* replies_ = nullptr;
     void* ended_ = nullptr;
+    RequestChannel requestChannel_ = RequestChannel::Command;
 };
 
 }  // namespace palumo::server

@@ -75,8 +75,9 @@ TEST(ScriptLine, CommentsBlanksAndDirectives) {
 
     EXPECT_EQ(std::get<SetTimeout>(*ParseLine("!timeout 250")).timeout.count(), 250);
     EXPECT_EQ(std::get<SetRepeat>(*ParseLine("!repeat\t200")).count, 200u);
-    EXPECT_EQ(std::get<SetChannel>(*ParseLine("!channel data")).channel, Channel::Data);
-    EXPECT_EQ(std::get<SetChannel>(*ParseLine("!channel PlmCmd1")).channel, Channel::Command);
+    EXPECT_EQ(std::get<SetChannel>(*ParseLine("!channel data")).channel, RequestChannel::Data);
+    EXPECT_EQ(std::get<SetChannel>(*ParseLine("!channel PlmCmd1")).channel,
+              RequestChannel::Command);
 
     for (const char* wrong : {"!timeout", "!timeout 0", "!timeout 5s", "!repeat -1",
                               "!repeat 1000001", "!channel both", "!wait 5"}) {

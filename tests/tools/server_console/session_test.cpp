@@ -10,26 +10,33 @@
 
 namespace {
 
-// A client whose answers the test decides; a reply that "does not come" is an empty answer.
-class ScriptedClient : public Transport {
-public:
-    std::function<std::vector<ChannelMessage>(const std::string&)> answer =
-        [](const std::string& request) {
-            return std::vector<ChannelMessage>{{Channel::Data, "OK|" + request}};
-        };
-    std::vector<std::pair<Channel, std::string>> sent;
-    std::deque<ChannelMessage> arriving;
+using palumo::server::RequestChannel;
 
-    void Send(Channel channel, const std::string& text) override {
-        sent.emplace_back(channel, text);
-        for (ChannelMessage& reply : answer(text)) arriving.push_back(std::move(reply));
+// A plug-in whose answers the test decides; a reply that "does not come" is an empty answer.
+class AnsweringChannel : public palumo::server::Channel {
+public:
+    std::function<std::vector<std::string>(const std::string&)> answer =
+        [](const std::string& request) { return std::vector<std::string>{"OK|" + request}; };
+    std::vector<std::string> sent;
+    std::deque<std::string> arriving;
+
+    void Send(const std::string& request) override {
+        sent.push_back(request);
+        for (std::string& reply : answer(request)) arriving.push_back(std::move(reply));
     }
-    std::optional<ChannelMessage> Receive(std::chrono::milliseconds) override {
+    std::optional<std::string> Receive(std::chrono::milliseconds) override {
         if (arriving.empty()) return std::nullopt;
-        ChannelMessage next = std::move(arriving.front());
+        std::string next = std::move(arriving.front());
         arriving.pop_front();
         return next;
     }
+};
+
+// The client owns its channel; the test keeps a view of it.
+struct Plugin {
+    Plugin() : channel(new AnsweringChannel), client(std::unique_ptr<AnsweringChannel>(channel)) {}
+    AnsweringChannel* channel;
+    palumo::server::Client client;
 };
 
 class SessionTest : public ::testing::Test {
@@ -39,9 +46,12 @@ protected:
         return out.str().find(text) != std::string::npos;
     }
 
-    ScriptedClient client;
+    Plugin plugin;
+    AnsweringChannel& client = *plugin.channel;
+    std::vector<RequestChannel> switches;
     std::ostringstream out;
-    Session session{client, out, std::chrono::milliseconds(5000), 1};
+    Session session{plugin.client, [this](RequestChannel to) { switches.push_back(to); }, out,
+                    std::chrono::milliseconds(5000), 1};
 };
 
 TEST_F(SessionTest, PrintsEachExchangeAndCountsOnlyWrongReplies) {
@@ -54,7 +64,7 @@ TEST_F(SessionTest, PrintsEachExchangeAndCountsOnlyWrongReplies) {
     EXPECT_EQ(session.requests(), 3u);
     EXPECT_EQ(session.problems(), 1u);
     ASSERT_EQ(client.sent.size(), 3u);
-    EXPECT_EQ(client.sent[0], std::make_pair(Channel::Command, std::string("Hello|")));
+    EXPECT_EQ(client.sent[0], "Hello|");
 }
 
 TEST_F(SessionTest, ALongReplyIsPrintedCutShortButCheckedWhole) {
@@ -68,30 +78,39 @@ TEST_F(SessionTest, ALongReplyIsPrintedCutShortButCheckedWhole) {
     EXPECT_EQ(session.problems(), 1u);
 }
 
-TEST_F(SessionTest, AMissingReplyStopsTheScriptAndALateOneIsNotTakenForTheNext) {
-    client.answer = [](const std::string&) { return std::vector<ChannelMessage>{}; };
+TEST_F(SessionTest, AMissingReplyIsAProblemAndTheLateOneIsNotTakenForTheNext) {
+    client.answer = [](const std::string&) { return std::vector<std::string>{}; };
     EXPECT_TRUE(Run("!timeout 250"));
-    EXPECT_FALSE(Run("Slow|"));
-    EXPECT_TRUE(Printed("FAILED: no reply within 250 ms"));
+    EXPECT_TRUE(Run("Slow|"));
+    EXPECT_TRUE(Printed("FAILED: no reply to Slow| within 250 ms"));
 
-    // The slow reply turns up after all, before the next request is sent.
-    client.arriving.push_back({Channel::Data, "OK|Slow"});
-    client.answer = [](const std::string&) {
-        return std::vector<ChannelMessage>{{Channel::Data, "OK|Fast"}};
+    // The slow reply turns up after all, before the next request is sent: shown, not a problem.
+    client.arriving.push_back("OK|Slow");
+    client.answer = [](const std::string& request) {
+        return std::vector<std::string>{"OK|" + request};
     };
-    EXPECT_TRUE(Run("Fast| => OK|Fast"));
-    EXPECT_TRUE(Printed("< OK|Slow\n  FAILED: a message nobody asked for"));
-    EXPECT_TRUE(Printed("> Fast|\n< OK|Fast  ("));
+    EXPECT_TRUE(Run("Fast| => OK|Fast|"));
+    EXPECT_TRUE(Printed("< OK|Slow  (late, for a request given up on)"));
+    EXPECT_TRUE(Printed("> Fast|\n< OK|Fast|  ("));
+    // A message after that is one nobody asked for.
+    client.arriving.push_back("OK|Stray");
+    EXPECT_TRUE(Run("Hello| => OK|Hello|"));
+    EXPECT_TRUE(Printed("< OK|Stray\n  FAILED: a message nobody asked for"));
     EXPECT_EQ(session.problems(), 2u);
 }
 
-TEST_F(SessionTest, AReplyOnTheCommandChannelIsWrongEvenWhenItsTextMatches) {
-    client.answer = [](const std::string&) {
-        return std::vector<ChannelMessage>{{Channel::Command, "OK|Hello"}};
+TEST_F(SessionTest, ALateReplyNotYetInIsSetAsideBeforeTheNextRequest) {
+    client.answer = [](const std::string&) { return std::vector<std::string>{}; };
+    EXPECT_TRUE(Run("!timeout 250"));
+    EXPECT_TRUE(Run("Slow|"));
+    // The plug-in answers in order: the slow reply, then the greeting the client sends to get back
+    // in step, then the next request.
+    client.answer = [](const std::string& request) {
+        return request == "Hello|" ? std::vector<std::string>{"OK|Slow", "OK|Hello"}
+                                   : std::vector<std::string>{"OK|" + request};
     };
-    EXPECT_TRUE(Run("Hello| => OK|Hello"));
-    EXPECT_TRUE(Printed("< [on PlmCmd1] OK|Hello"));
-    EXPECT_TRUE(Printed("FAILED: the reply came on PlmCmd1, not on PlmDta1"));
+    EXPECT_TRUE(Run("Fast| => OK|Fast|"));
+    EXPECT_EQ(client.sent, (std::vector<std::string>{"Slow|", "Hello|", "Fast|"}));
     EXPECT_EQ(session.problems(), 1u);
 }
 
@@ -99,8 +118,7 @@ TEST_F(SessionTest, ChannelDirectiveMovesTheRequestsThatFollow) {
     EXPECT_TRUE(Run("!channel data"));
     EXPECT_TRUE(Run("Hello|"));
     EXPECT_TRUE(Printed("> Hello|  [on PlmDta1]"));
-    ASSERT_EQ(client.sent.size(), 1u);
-    EXPECT_EQ(client.sent[0].first, Channel::Data);
+    EXPECT_EQ(switches, std::vector<RequestChannel>{RequestChannel::Data});
 }
 
 TEST_F(SessionTest, ASeriesPrintsOnlyItsFiguresAndStopsAtTheFirstWrongReply) {
@@ -114,7 +132,7 @@ TEST_F(SessionTest, ASeriesPrintsOnlyItsFiguresAndStopsAtTheFirstWrongReply) {
 
     int count = 0;
     client.answer = [&count](const std::string&) {
-        return std::vector<ChannelMessage>{{Channel::Data, ++count == 3 ? "ERROR|Busy" : "OK|"}};
+        return std::vector<std::string>{++count == 3 ? "ERROR|Busy" : "OK|"};
     };
     EXPECT_TRUE(Run("Get| => OK|"));
     EXPECT_EQ(client.sent.size(), 8u);
@@ -125,15 +143,16 @@ TEST_F(SessionTest, ASeriesPrintsOnlyItsFiguresAndStopsAtTheFirstWrongReply) {
 }
 
 TEST(SessionRepliesTest, EveryReplyGoesToTheRepliesStreamInFullOneLineEach) {
-    ScriptedClient client;
-    client.answer = [](const std::string& request) {
+    Plugin plugin;
+    plugin.channel->answer = [](const std::string& request) {
         const std::string reply =
             request == "Long|" ? "OK|" + std::string(400, '7') : std::string("a\nb\0c", 5);
-        return std::vector<ChannelMessage>{{Channel::Data, reply}};
+        return std::vector<std::string>{reply};
     };
     std::ostringstream out;
     std::ostringstream replies;
-    Session session(client, out, std::chrono::milliseconds(5000), 1, &replies);
+    Session session(
+        plugin.client, [](RequestChannel) {}, out, std::chrono::milliseconds(5000), 1, &replies);
     session.Run(*ParseLine("Long|"));
     session.Run(*ParseLine("Short|"));
     // Not cut short, no \repeat for a run of one byte; line ends and zero bytes escaped, so that
