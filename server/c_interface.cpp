@@ -7,6 +7,7 @@
 #include "palumo/server/client.h"
 #include "palumo/server/in_process_channel.h"
 #include "palumo/server/palumo_server.h"
+#include "palumo/server/wts_channel.h"
 #include "reply_values.h"
 
 struct palumo_client {
@@ -47,20 +48,31 @@ palumo_status CopyOut(const std::string& text, char* value, std::size_t capacity
     return PALUMO_OK;
 }
 
+// A client over the channel that open makes, or null when it cannot be made.
+template <typename Open>
+palumo_client* Opened(Open open) {
+    try {
+        return new palumo_client{std::make_unique<palumo::server::Client>(open()), {}};
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
 }  // namespace
 
 extern "C" {
 
 palumo_client* palumo_open_in_process(const char* plugin_path) {
     if (plugin_path == nullptr) return nullptr;
-    try {
-        return new palumo_client{
-            std::make_unique<palumo::server::Client>(
-                std::make_unique<palumo::server::InProcessChannel>(plugin_path)),
-            {}};
-    } catch (const std::exception&) {
-        return nullptr;
-    }
+    return Opened(
+        [plugin_path] { return std::make_unique<palumo::server::InProcessChannel>(plugin_path); });
+}
+
+palumo_client* palumo_open_wts(void* server, unsigned long session, void* ended) {
+    return Opened([&] {
+        return std::make_unique<palumo::server::WtsChannel>(
+            palumo::server::WtsSession{server, session, ended});
+    });
 }
 
 void palumo_close(palumo_client* client) { delete client; }

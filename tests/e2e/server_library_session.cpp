@@ -3,7 +3,8 @@
 // calls, a call that times out on a slow sim while the next call still gets its own answer, the
 // round trip of a typed call beside the raw channel's, and a dropped connection that surfaces as
 // ConnectionLost. Its second run takes the client's reconnection: a new session, where the library
-// works again. Invoked as the loopback runs the console: PORT --connect-timeout SECONDS MODE.
+// works again, through its C interface. Invoked as the loopback runs the console: PORT
+// --connect-timeout SECONDS MODE.
 #include <chrono>
 #include <cstdlib>
 #include <iomanip>
@@ -14,6 +15,7 @@
 
 #include "bench_statistics.h"
 #include "palumo/server/client.h"
+#include "palumo/server/palumo_server.h"
 #include "palumo/server/wts_channel.h"
 #include "rdp_host.h"
 
@@ -28,6 +30,9 @@ constexpr char kSlowMeasure[] = "slow 3000";
 constexpr int kTimedRounds = 300;
 constexpr double kP95 = 0.95;
 constexpr char kTimedRequest[] = "GetSpectralData|0|5|";
+constexpr unsigned kQuickTimeoutMs = 5000;
+constexpr std::size_t kValueCapacity = 64;
+constexpr std::size_t kSpectrumLength = 31;
 
 int failures = 0;
 
@@ -112,11 +117,27 @@ void DroppedConnection(Client& client, palumo::rdp_host::RdpSession& session) {
     }
 }
 
-void NewSession(Client& client) {
-    client.Hello();
+// Through the C interface this time, as a C# or Python application would use the library.
+void NewSession(const palumo::server::WtsSession& channels) {
+    palumo_client* client = palumo_open_wts(channels.server, channels.id, channels.ended);
+    Check(client != nullptr, "the C interface opens the channels");
+    if (!client) return;
+    char value[kValueCapacity] = "";
+    const auto call = [&](const char* request) {
+        return palumo_call(client, request, kQuickTimeoutMs, value, sizeof value) == PALUMO_OK
+                   ? std::string(value)
+                   : "status: " + std::string(palumo_message(client));
+    };
+    Check(call("Hello|") == "Hello", "the greeting in the new session");
     // The plug-in outlives the connection: its driver is still loaded and connected.
-    Check(client.IsConnected(), "the instrument is still connected");
-    Check(client.Spectrum(0).size() == 31, "a spectrum in the new session");
+    Check(call("IsConnected|") == "true", "the instrument is still connected");
+    float spectrum[kSpectrumLength];
+    std::size_t written = 0;
+    Check(palumo_spectrum(client, 0, kQuickTimeoutMs, spectrum, kSpectrumLength, &written) ==
+                  PALUMO_OK &&
+              written == kSpectrumLength,
+          "a spectrum in the new session");
+    palumo_close(client);
 }
 
 int Run(const std::vector<std::string>& arguments) {
@@ -137,18 +158,18 @@ int Run(const std::vector<std::string>& arguments) {
         std::cout << "Listening on 127.0.0.1:" << host.port() << std::endl;
         session = host.Accept(connectTimeout);
     }
-    auto channel = std::make_unique<palumo::server::WtsChannel>(session->Channels());
-    palumo::server::Channel& raw = *channel;
-    palumo::server::Timeouts timeouts;
-    timeouts.instrument = kInstrumentTimeout;
-    Client client(std::move(channel), timeouts);
     if (mode == "session") {
+        auto channel = std::make_unique<palumo::server::WtsChannel>(session->Channels());
+        palumo::server::Channel& raw = *channel;
+        palumo::server::Timeouts timeouts;
+        timeouts.instrument = kInstrumentTimeout;
+        Client client(std::move(channel), timeouts);
         MeasuringSession(client);
         RoundTrips(client, raw);
         TimeoutAndRecovery(client);
         DroppedConnection(client, *session);
     } else {
-        NewSession(client);
+        NewSession(session->Channels());
         session->End();
     }
     return failures == 0 ? 0 : 1;

@@ -42,6 +42,15 @@ typedef enum palumo_status {
 /* A client of the plug-in at plugin_path, loaded into this process and driven through its
    SimulationExecute export. Null when it cannot be loaded. */
 PALUMO_SERVER_API palumo_client* palumo_open_in_process(const char* plugin_path);
+
+/* The session id that means the caller's own session (WTS_CURRENT_SESSION). */
+#define PALUMO_CURRENT_SESSION 0xFFFFFFFFUL
+
+/* A client over the plug-in's channels through the WTS API. On a Windows Remote Desktop host:
+   palumo_open_wts(NULL, PALUMO_CURRENT_SESSION, NULL). In a FreeRDP server: the peer's channel
+   manager (WTSOpenServerA), and an event set when the peer disconnects; both must outlive the
+   client. Null when the channels cannot be opened (no client, or no plug-in on it). */
+PALUMO_SERVER_API palumo_client* palumo_open_wts(void* server, unsigned long session, void* ended);
 PALUMO_SERVER_API void palumo_close(palumo_client* client);
 
 /* Sends request ("GetSpectralData|0|5|") and waits at most timeout_ms for its reply. On PALUMO_OK
