@@ -1,6 +1,6 @@
 #include "palumo/server/client.h"
 
-#include "commands/conversions.h"
+#include "command/bar_escape.h"
 #include "reply_values.h"
 
 namespace palumo::server {

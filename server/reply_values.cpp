@@ -4,7 +4,6 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "commands/conversions.h"
 #include "palumo/server/client.h"
 
 namespace palumo::server {

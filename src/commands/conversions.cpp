@@ -78,20 +78,3 @@ std::string CopyDriverText(const char* text) { return text != nullptr ? text : "
 Result TextResult(const char* text) { return Result(true, CopyDriverText(text)); }
 
 Result MissingParameter() { return Result("Missing parameter"); }
-
-std::string ReplaceAll(const std::string& subject, const std::string& pattern,
-                       const std::string& replacement) {
-    if (pattern.empty()) return subject;
-    std::string result;
-    std::string::size_type position = 0;
-    for (std::string::size_type hit = subject.find(pattern); hit != std::string::npos;
-         hit = subject.find(pattern, position)) {
-        result.append(subject, position, hit - position).append(replacement);
-        position = hit + pattern.size();
-    }
-    return result.append(subject, position, std::string::npos);
-}
-
-std::string EscapeBar(const std::string& text) { return ReplaceAll(text, "|", "&vert;"); }
-
-std::string UnescapeBar(const std::string& text) { return ReplaceAll(text, "&vert;", "|"); }

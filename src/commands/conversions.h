@@ -1,9 +1,10 @@
 // The conversions every instrument command shares: parameter texts to numbers, driver answers to
-// reply values, and the "&vert;" escaping of "|" inside option texts.
+// reply values, and (from bar_escape.h) the "&vert;" escaping of "|" inside option texts.
 #pragma once
 
 #include <string>
 
+#include "command/bar_escape.h"
 #include "command/result.h"
 
 // One decimal whole number in the whole text: an optional sign, digits, nothing else. Anything else
@@ -23,8 +24,3 @@ Result BoolResult(bool value);
 std::string CopyDriverText(const char* text);
 Result TextResult(const char* text);
 Result MissingParameter();
-
-std::string ReplaceAll(const std::string& subject, const std::string& pattern,
-                       const std::string& replacement);
-std::string EscapeBar(const std::string& text);
-std::string UnescapeBar(const std::string& text);

@@ -115,7 +115,6 @@ TEST(Conversions, BarsTravelAsVertEntitiesWithoutRescanning) {
     EXPECT_EQ(EscapeBar("&vert;"), "&vert;");
     EXPECT_EQ(EscapeBar(""), "");
     EXPECT_EQ(UnescapeBar(""), "");
-    EXPECT_EQ(ReplaceAll("aaaa", "aa", "a"), "aa");
 }
 
 }  // namespace

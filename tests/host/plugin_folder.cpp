@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "plugin_library.h"
+#include "program_folder.h"
 #include "recording_driver_control.h"
 #include "scratch_log.h"
 

@@ -35,8 +35,3 @@ std::string PluginLibrary::Execute(const std::string& command) const {
     simulationExecute(command.c_str(), reply.get(), kReplyCapacity, &length);
     return std::string(reply.get(), length);
 }
-
-std::string PluginFileName() {
-    return platform::kPathSeparator == '/' ? "libPalumoClientDriver-client.so"
-                                           : "PalumoClientDriver.dll";
-}

@@ -27,6 +27,3 @@ public:
 private:
     platform::LibraryHandle library_;
 };
-
-// The plug-in's file name on this platform.
-std::string PluginFileName();

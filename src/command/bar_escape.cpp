@@ -1,0 +1,24 @@
+#include "command/bar_escape.h"
+
+namespace {
+
+const char kBar[] = "|";
+const char kEscapedBar[] = "&vert;";
+
+std::string ReplaceAll(const std::string& subject, const std::string& pattern,
+                       const std::string& replacement) {
+    std::string result;
+    std::string::size_type position = 0;
+    for (std::string::size_type hit = subject.find(pattern); hit != std::string::npos;
+         hit = subject.find(pattern, position)) {
+        result.append(subject, position, hit - position).append(replacement);
+        position = hit + pattern.size();
+    }
+    return result.append(subject, position, std::string::npos);
+}
+
+}  // namespace
+
+std::string EscapeBar(const std::string& text) { return ReplaceAll(text, kBar, kEscapedBar); }
+
+std::string UnescapeBar(const std::string& text) { return ReplaceAll(text, kEscapedBar, kBar); }
