@@ -52,6 +52,7 @@ const char kBenchUsage[] =
     "  --batch N       requests per batch (default 100)\n"
     "  --requests N    requests of the memory run (default 1000000)\n"
     "  --help          show this text\n"
+    "  --version       show the version\n"
     "\n"
     "The log goes to a scratch folder below the temporary folder, removed at the end.\n"
     "Exit status: 0 done, 1 the plug-in or the floor failed, 2 a usage error.\n";
@@ -64,6 +65,10 @@ BenchOptions ParseBenchOptions(const std::vector<std::string>& arguments,
         const std::string& name = arguments[i];
         if (name == "--help" || name == "-h") {
             options.help = true;
+            return options;
+        }
+        if (name == "--version") {
+            options.version = true;
             return options;
         }
         const CountOption* count = FindCountOption(name);

@@ -17,6 +17,7 @@ struct BenchOptions {
     unsigned long batch = 100;
     unsigned long requests = 1000000;  // the memory run
     bool help = false;
+    bool version = false;
 };
 
 // defaultPluginPath is the plug-in the bench loads unless --plugin names another. Throws

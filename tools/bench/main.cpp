@@ -14,6 +14,7 @@
 #include "log/log_file.h"
 #include "log_floor.h"
 #include "log_lines.h"
+#include "palumo_version.h"
 #include "plugin_library.h"
 #include "plugin_requests.h"
 #include "program_folder.h"
@@ -98,6 +99,10 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::cout << kBenchUsage << std::flush;
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "palumo-bench " << PALUMO_VERSION << std::endl;
         return 0;
     }
     try {

@@ -5,58 +5,92 @@
 #include <string>
 #include <vector>
 
+#include "palumo_version.h"
 #include "plugin_library.h"
 #include "program_folder.h"
 
 namespace {
 
-const char kUsage[] =
-    "Usage: palumo-run [--plugin PATH] [COMMAND...]\n"
+const char kProgram[] = "palumo-run";
+
+const char kUsageText[] =
+    "Usage: palumo-run [--plugin PATH] [--strict] [--] [COMMAND...]\n"
     "\n"
     "Runs each COMMAND (for example \"Init|sim|\" or \"GetSpectralData|0|5|\") through the\n"
     "plug-in's SimulationExecute and prints \"COMMAND -> REPLY\". Without COMMANDs it reads one\n"
-    "command per line from standard input. The plug-in is loaded from PATH, by default from the\n"
-    "folder of this program, where the build puts it beside its drivers folder.\n"
+    "command per line from standard input. Blank commands are skipped. The plug-in is loaded\n"
+    "from PATH, by default from the folder of this program, where the build and the packages put\n"
+    "it beside its drivers folder. A COMMAND that starts with \"-\" follows \"--\".\n"
     "\n"
-    "Exit status: 0 when every reply starts with OK, 1 when one starts with ERROR, 2 on a usage\n"
-    "error or when the plug-in cannot be loaded.\n";
+    "  --plugin PATH   the plug-in library to load\n"
+    "  --strict        exit with 1 when a reply is not OK\n"
+    "  --help          show this text\n"
+    "  --version       show the version\n"
+    "\n"
+    "Exit status: 0 when every command ran (with --strict: and every reply started with OK),\n"
+    "1 with --strict when a reply did not, 2 on a usage error or when the plug-in cannot be\n"
+    "loaded.\n";
+
+enum ExitStatus { kDone = 0, kNotOk = 1, kUsage = 2 };
+
+struct Arguments {
+    std::string pluginPath;
+    bool strict = false;
+    std::vector<std::string> commands;
+};
+
+int UsageError(const std::string& why) {
+    std::cerr << kProgram << ": " << why << "\nTry '" << kProgram << " --help'.\n";
+    return kUsage;
+}
+
+bool IsBlank(const std::string& command) {
+    return command.find_first_not_of(" \t\r") == std::string::npos;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string pluginPath = ProgramFolder(argv[0]) + PluginFileName();
-    std::vector<std::string> commands;
+    Arguments arguments;
+    arguments.pluginPath = ProgramFolder(argv[0]) + PluginFileName();
+    bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
-        if (argument == "--help" || argument == "-h") {
-            std::cout << kUsage;
-            return 0;
-        }
-        if (argument == "--plugin") {
-            if (++i == argc) {
-                std::cerr << "palumo-run: --plugin needs a path\n" << kUsage;
-                return 2;
-            }
-            pluginPath = argv[i];
+        if (optionsEnded || argument.empty() || argument[0] != '-') {
+            arguments.commands.push_back(argument);
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument == "--help" || argument == "-h") {
+            std::cout << kUsageText;
+            return kDone;
+        } else if (argument == "--version") {
+            std::cout << kProgram << ' ' << PALUMO_VERSION << '\n';
+            return kDone;
+        } else if (argument == "--strict") {
+            arguments.strict = true;
+        } else if (argument == "--plugin") {
+            if (++i == argc) return UsageError("--plugin needs a path");
+            arguments.pluginPath = argv[i];
         } else {
-            commands.push_back(argument);
+            return UsageError("unknown option '" + argument + "'");
         }
     }
     try {
-        PluginLibrary plugin(pluginPath);
-        bool allSucceeded = true;
+        PluginLibrary plugin(arguments.pluginPath);
+        bool allOk = true;
         auto run = [&](const std::string& command) {
+            if (IsBlank(command)) return;
             const std::string reply = plugin.Execute(command);
             std::cout << command << " -> " << reply << std::endl;
-            if (reply.compare(0, 2, "OK") != 0) allSucceeded = false;
+            if (reply.compare(0, 2, "OK") != 0) allOk = false;
         };
-        if (commands.empty()) {
+        if (arguments.commands.empty()) {
             for (std::string line; std::getline(std::cin, line);) run(line);
         }
-        for (const std::string& command : commands) run(command);
-        return allSucceeded ? 0 : 1;
+        for (const std::string& command : arguments.commands) run(command);
+        return arguments.strict && !allOk ? kNotOk : kDone;
     } catch (const std::exception& error) {
-        std::cerr << "palumo-run: " << error.what() << '\n';
-        return 2;
+        std::cerr << kProgram << ": " << error.what() << '\n';
+        return kUsage;
     }
 }

@@ -19,6 +19,7 @@
 #include "options.h"
 #include "palumo/server/client.h"
 #include "palumo/server/wts_channel.h"
+#include "palumo_version.h"
 #include "rdp_host.h"
 #include "script.h"
 #include "script_error.h"
@@ -137,6 +138,10 @@ int main(int argc, char* argv[]) {
     }
     if (options.help) {
         std::cout << HelpText(Program);
+        return Passed;
+    }
+    if (options.version) {
+        std::cout << Program << ' ' << PALUMO_VERSION << std::endl;
         return Passed;
     }
     std::optional<std::vector<Step>> script;

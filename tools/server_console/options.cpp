@@ -64,6 +64,10 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
             options.help = true;
             return options;
         }
+        if (name == "--version") {
+            options.version = true;
+            return options;
+        }
         if (name == "--end-session") {
             options.endSession = true;
             continue;
@@ -136,6 +140,7 @@ Options:
       --replies FILE       also write every reply to FILE, in full and escaped, one
                            line each, for programs to read
   -h, --help               show this text
+  --version                show the version
 
 Script lines (details in tools/server_console/README.md):
   Hello|                   send, print the reply, expect nothing of it

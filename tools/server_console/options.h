@@ -30,6 +30,7 @@ struct Options {
     unsigned long repeat = 1;
     bool endSession = false;
     bool help = false;
+    bool version = false;
 };
 
 // Throws UsageError.
