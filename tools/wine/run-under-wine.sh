@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine in the build tree's own prefix, quietly and without a display.
 # Usage: run-under-wine.sh PREFIX PROGRAM [ARGS...]
+# WINEDLLOVERRIDES set by the caller is added to the program's overrides (not the session's).
 #
 # The first program of a Wine session starts the session's daemons (services.exe and the rest),
 # which inherit its file descriptors: had a test program been first, they would hold its output
@@ -13,6 +14,7 @@ set -euo pipefail
 source "$(dirname "$0")/wine-environment.sh"
 prefix=$1
 shift
+program_overrides=${WINEDLLOVERRIDES-}
 use_wine_prefix "$prefix"
 
 idle_seconds=15
@@ -50,4 +52,6 @@ mkdir -p "$prefix"
   fi
   start_session
 ) 9>"$prefix.lock"
+# The daemons the session started keep Wine's own libraries, whatever a test program is given.
+WINEDLLOVERRIDES+=${program_overrides:+;$program_overrides}
 exec "$wine" "$@"
