@@ -5,6 +5,13 @@
 # Arguments go to tools/demo/rdp_demo.py (for example --sample Silver, --png FILE).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+# Help needs nothing installed or built.
+for argument in "$@"; do
+    if [[ $argument == -h || $argument == --help ]]; then
+        python3 tools/demo/rdp_demo.py --help | sed 's/rdp_demo\.py/run-demo.sh/'
+        exit 0
+    fi
+done
 tools/setup/install-packages.sh
 cmake --preset linux >/dev/null
 cmake --build --preset linux --target PalumoClientDriver sim_driver palumo-server-console \

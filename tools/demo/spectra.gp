@@ -14,5 +14,12 @@ set xtics 50
 set yrange [0:100]
 set grid
 set key outside right top title "Angle" box Left reverse width 1
+# One colour per angle, each dark enough to read on white (gnuplot's fifth default is yellow).
+set linetype 1 linecolor rgb "#0072B2"
+set linetype 2 linecolor rgb "#D55E00"
+set linetype 3 linecolor rgb "#009E73"
+set linetype 4 linecolor rgb "#CC3399"
+set linetype 5 linecolor rgb "#000000"
+set linetype cycle 5
 plot for [column=2:*] data using 1:column with linespoints pointsize 0.6 linewidth 2 \
      title columnheader(column)
