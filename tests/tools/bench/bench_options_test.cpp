@@ -27,6 +27,7 @@ TEST(BenchOptions, DefaultsAndEveryOption) {
 
     EXPECT_TRUE(Parse({"--rounds", "2", "--help", "--no-such-option"}).help);
     EXPECT_TRUE(Parse({"-h"}).help);
+    EXPECT_TRUE(Parse({"--version", "--no-such-option"}).version);
 }
 
 TEST(BenchOptions, WrongArgumentsAreNamed) {

@@ -39,8 +39,9 @@ TEST(Options, DefaultsAndEveryOptionInBothSpellings) {
     const Options commands = ParseOptions({"1", "-c", "Hello| => OK|Hello", "--command=-x|"});
     EXPECT_EQ(commands.commands, (std::vector<std::string>{"Hello| => OK|Hello", "-x|"}));
 
-    // Help needs no port.
+    // Help and the version need no port.
     EXPECT_TRUE(ParseOptions({"--help"}).help);
+    EXPECT_TRUE(ParseOptions({"--version"}).version);
 }
 
 TEST(Options, ErrorsNameWhatIsWrong) {
