@@ -13,6 +13,8 @@ packages=(
   clang libclang-rt-14-dev
   # The locale sources that localedef makes the Linux tests' German locale from.
   locales
+  # The packages: wixl makes the MSI, lintian checks the Debian package, zip the Windows ZIP.
+  msitools lintian zip
 )
 
 missing=()
