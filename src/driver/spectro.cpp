@@ -18,12 +18,12 @@ void Spectro::Unload() {
 
 // Resolves one entry point of the library being loaded; at the first missing name the library is
 // released and the load fails, so the handle is kept only when all names exist.
-#define PALUMO_RESOLVE_ENTRY(name, result, parameters)                                     \
-    name = reinterpret_cast<result(*) parameters>(platform::FindFunction(library, #name)); \
-    if (name == nullptr) {                                                                 \
-        Unload();                                                                          \
-        platform::CloseLibrary(library);                                                   \
-        return false;                                                                      \
+#define PALUMO_RESOLVE_ENTRY(name, result, parameters)                                    \
+    name = reinterpret_cast<PalumoDriver_##name>(platform::FindFunction(library, #name)); \
+    if (name == nullptr) {                                                                \
+        Unload();                                                                         \
+        platform::CloseLibrary(library);                                                  \
+        return false;                                                                     \
     }
 
 bool Spectro::Load(const std::string& path) {

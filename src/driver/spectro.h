@@ -20,7 +20,7 @@ public:
     void Unload();
     bool IsLoaded() const { return library_ != nullptr; }
 
-#define PALUMO_DECLARE_ENTRY(name, result, parameters) result(*name) parameters = nullptr;
+#define PALUMO_DECLARE_ENTRY(name, result, parameters) PalumoDriver_##name name = nullptr;
     PALUMO_DRIVER_FUNCTIONS(PALUMO_DECLARE_ENTRY)
 #undef PALUMO_DECLARE_ENTRY
 

@@ -1,7 +1,7 @@
 // The 31 driver functions, each a thin call into the one simulated instrument of the process.
 #include <string>
 
-#include "driver/driver_exports.h"
+#include "palumo/driver.h"
 #include "measurement_geometry.h"
 #include "simulated_instrument.h"
 
