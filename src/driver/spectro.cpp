@@ -11,6 +11,7 @@ Spectro::~Spectro() { Unload(); }
 void Spectro::Unload() {
     if (library_ != nullptr) platform::CloseLibrary(library_);
     library_ = nullptr;
+    missingFunction_ = nullptr;
 #define PALUMO_CLEAR_ENTRY(name, result, parameters) name = nullptr;
     PALUMO_DRIVER_FUNCTIONS(PALUMO_CLEAR_ENTRY)
 #undef PALUMO_CLEAR_ENTRY
@@ -23,6 +24,7 @@ void Spectro::Unload() {
     if (name == nullptr) {                                                                \
         Unload();                                                                         \
         platform::CloseLibrary(library);                                                  \
+        missingFunction_ = #name;                                                         \
         return false;                                                                     \
     }
 
