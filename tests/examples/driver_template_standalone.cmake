@@ -3,8 +3,11 @@
 # WORK_FOR_RUNNER is WORK as palumo-run names it (under Wine on drive Z:).
 file(REMOVE_RECURSE ${WORK})
 set(plugin_folder ${WORK}/plugin)
-# The plug-in writes its log into the scratch folder (Linux); Wine keeps it in its prefix.
-set(ENV{TMPDIR} ${WORK})
+# The Linux plug-in writes its log into the scratch folder. Not so under Wine, which keeps the log in
+# its prefix and its server's socket under TMPDIR: the test session's server must stay the one.
+if(NOT EMULATOR)
+    set(ENV{TMPDIR} ${WORK})
+endif()
 
 function(run)
     execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output
