@@ -55,22 +55,22 @@ enum ErrorCode {
     kUnknownCommand,
     kErrorCodeCount
 };
-static const char* const kEnglishTexts[kErrorCodeCount] = {
-    "No error",           "Instrument not connected", "Instrument not calibrated",
-    "Index out of range", "No measurement",           "Unknown calibration step",
-    "Unknown setting",    "Value not allowed",        "Language not offered",
-    "Unknown command"};
 /* Plain ASCII: the server may read the texts in any code page. */
-static const char* const kGermanTexts[kErrorCodeCount] = {"Kein Fehler",
-                                                          "Instrument nicht verbunden",
-                                                          "Instrument nicht kalibriert",
-                                                          "Index ausserhalb",
-                                                          "Keine Messung",
-                                                          "Unbekannter Kalibrierschritt",
-                                                          "Unbekannte Einstellung",
-                                                          "Wert nicht erlaubt",
-                                                          "Sprache nicht angeboten",
-                                                          "Unbekannter Befehl"};
+static const struct {
+    const char* english;
+    const char* german;
+} kErrorTexts[kErrorCodeCount] = {
+    {"No error", "Kein Fehler"},
+    {"Instrument not connected", "Instrument nicht verbunden"},
+    {"Instrument not calibrated", "Instrument nicht kalibriert"},
+    {"Index out of range", "Index ausserhalb"},
+    {"No measurement", "Keine Messung"},
+    {"Unknown calibration step", "Unbekannter Kalibrierschritt"},
+    {"Unknown setting", "Unbekannte Einstellung"},
+    {"Value not allowed", "Wert nicht erlaubt"},
+    {"Language not offered", "Sprache nicht angeboten"},
+    {"Unknown command", "Unbekannter Befehl"},
+};
 
 /* What the instrument and the driver know between calls. */
 static struct {
@@ -108,11 +108,11 @@ static bool IsWavelength(int index) { return index >= 0 && index < kWavelengthCo
 static float Reflectance(int angle, int wavelength) {
     static const float kAngleFactor[kAngleCount] = {1.15f, 1.0f, 0.8f};
     static const float kPeakNm = 530.0f;
-    static const float kHalfWidthNm = 200.0f;
+    static const float kPeakHeight = 40.0f; /* above the floor */
     static const float kFloor = 8.0f;
-    static const float kPeakHeight = 40.0f;
+    static const float kSpanNm = 200.0f; /* from the peak to where the curve meets the floor */
     const float nm = (float)(kFirstWavelength + kWavelengthStep * wavelength);
-    const float x = (nm - kPeakNm) / kHalfWidthNm;
+    const float x = (nm - kPeakNm) / kSpanNm;
     return (kFloor + kPeakHeight * (1.0f - x * x)) * kAngleFactor[angle];
 }
 
@@ -152,8 +152,9 @@ bool SetLanguage(unsigned short language) {
 int GetLastErrorCode(void) { return (int)instrument.lastError; }
 
 const char* GetLastErrorString(void) {
-    const char* const* texts = instrument.language == kGerman ? kGermanTexts : kEnglishTexts;
-    return texts[instrument.lastError];
+    const char* english = kErrorTexts[instrument.lastError].english;
+    const char* german = kErrorTexts[instrument.lastError].german;
+    return instrument.language == kGerman ? german : english;
 }
 
 /* Geometry: the same whether connected or not. */
