@@ -49,7 +49,7 @@ PALUMO_DRIVER_STATIC_ASSERT(sizeof(void*) == 8, "the plug-in is 64-bit: build th
 PALUMO_DRIVER_STATIC_ASSERT(sizeof(bool) == 1, "bool is one byte");
 PALUMO_DRIVER_STATIC_ASSERT(sizeof(int) == 4, "int is 32 bits");
 PALUMO_DRIVER_STATIC_ASSERT(sizeof(unsigned short) == 2, "unsigned short is 16 bits");
-PALUMO_DRIVER_STATIC_ASSERT(sizeof(float) == 4, "float is a 32-bit IEEE value");
+PALUMO_DRIVER_STATIC_ASSERT(sizeof(float) == 4, "float is 32 bits");
 
 /* The 31 functions in the order the plug-in looks them up: X(name, return type, parameter list).
    Before each, the request that calls it (a server command, its parameters closed by "|"). */
