@@ -3,8 +3,9 @@
    A driver library exports the 31 functions of PALUMO_DRIVER_FUNCTIONS below under their plain
    names, with C linkage, for 64-bit Windows (a DLL) or 64-bit Linux (a shared object). Include
    this header in the driver's sources: it declares each function with PALUMO_DRIVER_EXPORT, so
-   that the compiler checks every definition against the signature the plug-in calls, and the
-   definitions need no marks of their own. docs/driver-guide.md explains the calls in full.
+   the definitions need no marks of their own. A C compiler refuses a definition whose signature
+   differs from the one the plug-in calls; in C++ other parameter types make another function, and
+   the export is missing. docs/driver-guide.md explains the calls in full.
 
    What holds for every function:
    - The plug-in makes one call at a time, never two at once, but not always from the same thread.
