@@ -38,7 +38,12 @@ Result Instrument::Init(const Parameters& parameters) {
     const std::uint32_t error = platform::LastError();
     const std::string loaderMessage = platform::LastLoaderMessage();
     Log("Loading Driver error");
-    if (!loaderMessage.empty()) Log(loaderMessage);
+    // Named alike on both systems: Windows' loader gives no words of its own for it.
+    if (spectro_.MissingFunction() != nullptr) {
+        Log(std::string("! Driver function \"") + spectro_.MissingFunction() + "\" not found");
+    } else if (!loaderMessage.empty()) {
+        Log(loaderMessage);
+    }
     return Result("Error loading driver (\"" + name +
                   "\") on client [Error: " + std::to_string(error) + "]");
 }

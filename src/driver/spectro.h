@@ -19,11 +19,15 @@ public:
     bool Load(const std::string& path);
     void Unload();
     bool IsLoaded() const { return library_ != nullptr; }
+    // The first function the last failed Load did not find; null when it found them all or the
+    // library itself could not be loaded.
+    const char* MissingFunction() const { return missingFunction_; }
 
-#define PALUMO_DECLARE_ENTRY(name, result, parameters) result(*name) parameters = nullptr;
+#define PALUMO_DECLARE_ENTRY(name, result, parameters) PalumoDriver_##name name = nullptr;
     PALUMO_DRIVER_FUNCTIONS(PALUMO_DECLARE_ENTRY)
 #undef PALUMO_DECLARE_ENTRY
 
 private:
     platform::LibraryHandle library_ = nullptr;
+    const char* missingFunction_ = nullptr;
 };

@@ -74,10 +74,14 @@ TEST_F(DriverInitTest, AnInvalidNameIsRefusedAndTheLoadedDriverKept) {
     EXPECT_EQ(refusals, expectedRefusals);
 }
 
-TEST_F(DriverInitTest, ADriverLackingAFunctionIsRefused) {
+TEST_F(DriverInitTest, ADriverLackingAFunctionIsRefusedAndTheLogNamesIt) {
     EXPECT_EQ(Reply("Init|incomplete|"),
               "ERROR|Error loading driver (\"incomplete\") on client [Error: 127]");
     EXPECT_EQ(Reply("Connect|"), "ERROR|No driver loaded");
+    const Lines lines = log.Lines();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[2], "Loading Driver error");
+    EXPECT_EQ(lines[3], "! Driver function \"Execute\" not found");
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The 31 driver functions, each a thin call into the one simulated instrument of the process.
 #include <string>
 
-#include "driver/driver_exports.h"
 #include "measurement_geometry.h"
+#include "palumo/driver.h"
 #include "simulated_instrument.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include <map>
 #include <string>
 
-#include "driver/driver_exports.h"
+#include "palumo/driver.h"
 
 extern "C" {
-PALUMO_EXPORT void RecordingDriverSetAnswer(const char* function, const char* answer);
-PALUMO_EXPORT const char* RecordingDriverCalls();
-PALUMO_EXPORT void RecordingDriverReset();
+PALUMO_DRIVER_EXPORT void RecordingDriverSetAnswer(const char* function, const char* answer);
+PALUMO_DRIVER_EXPORT const char* RecordingDriverCalls();
+PALUMO_DRIVER_EXPORT void RecordingDriverReset();
 }
 
 namespace {
