@@ -43,6 +43,8 @@ TEST_F(DriverInitTest, AMissingDriverIsReportedWithTheLoaderCodeAndUnloadsTheOld
     const Lines lines = log.Lines();
     ASSERT_GE(lines.size(), 7u);
     EXPECT_EQ(lines[5], "Loading Driver error");
+    // The loader's or the system's words on the cause, before the next request.
+    EXPECT_EQ(lines[6].rfind("Parameters of", 0), std::string::npos) << lines[6];
 }
 
 TEST_F(DriverInitTest, AnInvalidNameIsRefusedAndTheLoadedDriverKept) {

@@ -38,7 +38,17 @@ std::uint32_t LastError() { return GetLastError(); }
 
 void SetLastError(std::uint32_t code) { ::SetLastError(code); }
 
-std::string LastLoaderMessage() { return std::string(); }
+std::string LastLoaderMessage() {
+    // The system's text for the last error: the loader itself keeps no words of its own.
+    char* text = nullptr;
+    const DWORD length = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, GetLastError(), 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    if (length == 0 || text == nullptr) return std::string();
+    std::string message(text, length);
+    LocalFree(text);
+    return message.substr(0, message.find_last_not_of("\r\n .") + 1);
+}
 
 // Kept although the driver itself is loaded by its full path: libraries it loads later by bare name
 // are found beside it, and the current folder drops out of the search order.
