@@ -1,0 +1,64 @@
+// What watches the driver's calls: it is told when each call starts and ends, so that it can name
+// a call that crashes or does not return, and it collects the report's rows.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "check_row.h"
+
+class Watcher {
+public:
+    virtual ~Watcher() = default;
+    virtual void CallStarted(const std::string& call) = 0;
+    virtual void CallEnded() = 0;
+    virtual void RowDone(const CheckRow& row) = 0;
+};
+
+// The driver call under way, as a watchdog sees it.
+struct RunningCall {
+    std::string call;
+    std::chrono::steady_clock::time_point started;
+};
+
+// The last row of a check stopped because the call did not return within limit.
+CheckRow TimedOutRow(const RunningCall& running, std::chrono::seconds limit);
+// The last row of a check whose process ended (how: "died of signal 11 (...)") during the call, or
+// between calls when none was running.
+CheckRow CrashedRow(const std::optional<RunningCall>& running, const std::string& how);
+
+// Makes driver calls on behalf of rows: each is announced to the watcher, timed and counted in its
+// row.
+class DriverCalls {
+public:
+    DriverCalls(Watcher& watcher, std::chrono::seconds limit) : watcher_(watcher), limit_(limit) {}
+
+    // driverCall runs the call and reads what it answered; call names it ("GetAngleValue(3)").
+    template <typename DriverCall>
+    auto Make(RowCheck& row, const std::string& call, DriverCall driverCall) {
+        const Timing timing(*this, row, call);
+        return driverCall();
+    }
+
+    void Done(const RowCheck& row) { watcher_.RowDone(row.Row()); }
+
+private:
+    // Announces a call for as long as it lives, and counts its time in the row at its end.
+    class Timing {
+    public:
+        Timing(DriverCalls& calls, RowCheck& row, const std::string& call);
+        ~Timing();
+        Timing(const Timing&) = delete;
+        Timing& operator=(const Timing&) = delete;
+
+    private:
+        DriverCalls& calls_;
+        RowCheck& row_;
+        const std::string& call_;
+        std::chrono::steady_clock::time_point started_;
+    };
+
+    Watcher& watcher_;
+    std::chrono::seconds limit_;
+};
