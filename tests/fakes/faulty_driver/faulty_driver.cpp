@@ -1,0 +1,173 @@
+// A small driver that the checker finds conformant, and copies of it with one fault each, chosen
+// when it is built (FAULTY_DRIVER_FAULT). Missing exports are made by renaming functions when
+// building it.
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "palumo/driver.h"
+
+namespace {
+
+enum class Fault { kNone, kNullTexts, kHang, kCrash, kWrongGeometry };
+constexpr Fault kFault = Fault::FAULTY_DRIVER_FAULT;
+
+const int kAngles = 3;
+const char* const kAngleNames[kAngles] = {"as15", "as45", "as110"};
+const int kWavelengths = 31;
+// Fewer wavelengths than the plug-in reads of every spectrum.
+const int kWrongWavelengths = 16;
+const int kFirstWavelength = 400;
+const int kWavelengthStep = 10;
+const float kReflectance = 50.0f;
+const float kGlossPerAngle = 5.0f;
+// Where the crashing driver crashes: after a few rows of spectra have passed.
+const int kCrashAngle = 1;
+const int kCrashWavelength = 10;
+const unsigned short kEnglish = 1033;
+const char kSerialNumber[] = "FAULTY-0001";
+const char kStep[] = "white";
+
+enum Error {
+    kNoError,
+    kNotConnected,
+    kNotCalibrated,
+    kNoData,
+    kIndexOutOfRange,
+    kUnknownName,
+    kValueNotAllowed,
+    kLanguageNotSupported,
+};
+const char* const kErrorTexts[] = {
+    "No error",           "Not connected", "Not calibrated",    "No data",
+    "Index out of range", "Unknown name",  "Value not allowed", "Language not supported",
+};
+
+bool connected = false;
+bool calibrated = false;
+bool measured = false;
+int samples = 0;
+int currentSample = -1;
+Error lastError = kNoError;
+// The settings: "Note" takes any text, "Speed" one of its options.
+std::string note;
+std::string speed = "fast";
+const char kSpeedOptions[] = "fast|slow";
+
+bool Succeed() {
+    lastError = kNoError;
+    return true;
+}
+bool Fail(Error error) {
+    lastError = error;
+    return false;
+}
+float FailValue(Error error) { return Fail(error), -1.0f; }
+const char* FailText(Error error) { return Fail(error), ""; }
+
+int Wavelengths() { return kFault == Fault::kWrongGeometry ? kWrongWavelengths : kWavelengths; }
+
+bool InGeometry(int angle, int wavelength) {
+    return angle >= 0 && angle < kAngles && wavelength >= 0 && wavelength < Wavelengths();
+}
+
+float Reflectance(int angle) { return kReflectance - kGlossPerAngle * angle; }
+
+void Crash() {
+    // Through a pointer the compiler cannot see through, so that the store is really made.
+    volatile int* volatile nowhere = nullptr;
+    *nowhere = 0;
+}
+
+void Hang() {
+    for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+}
+
+bool Is(const char* text, const char* expected) {
+    return text != nullptr && std::strcmp(text, expected) == 0;
+}
+
+}  // namespace
+
+bool Connect() { return connected = true, Succeed(); }
+bool Disconnect() {
+    connected = calibrated = false;
+    return Succeed();
+}
+bool IsConnected() { return connected; }
+bool SetLanguage(unsigned short language) {
+    return language == kEnglish ? Succeed() : Fail(kLanguageNotSupported);
+}
+int GetAngles() { return kAngles; }
+int GetWavelengths() { return Wavelengths(); }
+const char* GetAngleValue(int index) {
+    return index >= 0 && index < kAngles ? kAngleNames[index] : FailText(kIndexOutOfRange);
+}
+int GetWavelengthValue(int index) {
+    if (index < 0 || index >= Wavelengths()) return Fail(kIndexOutOfRange), -1;
+    return kFirstWavelength + kWavelengthStep * index;
+}
+bool Measure() {
+    if (kFault == Fault::kHang) Hang();
+    if (!connected) return Fail(kNotConnected);
+    if (!calibrated) return Fail(kNotCalibrated);
+    measured = true;
+    currentSample = samples++;
+    return Succeed();
+}
+float GetSpectralData(int angle, int wavelength) {
+    if (kFault == Fault::kCrash && angle == kCrashAngle && wavelength == kCrashWavelength) Crash();
+    if (!InGeometry(angle, wavelength)) return FailValue(kIndexOutOfRange);
+    return measured ? Reflectance(angle) : FailValue(kNoData);
+}
+bool IsDataReady() { return measured; }
+const char* GetSerialNum() { return kFault == Fault::kNullTexts ? nullptr : kSerialNumber; }
+int GetCalStatus() { return calibrated ? 1 : 0; }
+bool Calibrate() {
+    if (!connected) return Fail(kNotConnected);
+    calibrated = true;
+    return Succeed();
+}
+const char* GetCalSteps() { return kStep; }
+const char* GetCalMode() {
+    if (kFault == Fault::kNullTexts) return nullptr;
+    return calibrated ? "" : kStep;
+}
+bool CalibrateStep(const char* step) { return Is(step, kStep) ? Calibrate() : Fail(kUnknownName); }
+int GetCalProgress() { return calibrated ? 100 : 0; }
+bool AbortCalibration() { return Succeed(); }
+bool ClearSamples() {
+    samples = 0;
+    currentSample = -1;
+    return Succeed();
+}
+int GetSampleCount() { return samples; }
+bool SetCurrentSample(int index) {
+    if (index < 0 || index >= samples) return Fail(kIndexOutOfRange);
+    currentSample = index;
+    return Succeed();
+}
+float GetSampleData(int angle, int wavelength) {
+    if (!InGeometry(angle, wavelength)) return FailValue(kIndexOutOfRange);
+    return currentSample >= 0 ? Reflectance(angle) : FailValue(kNoData);
+}
+bool Configure() { return Succeed(); }
+const char* GetAvailableSettings() { return "Note|Speed"; }
+const char* GetSettingOptions(const char* setting) {
+    if (Is(setting, "Note")) return "";
+    return Is(setting, "Speed") ? kSpeedOptions : FailText(kUnknownName);
+}
+const char* GetOption(const char* option) {
+    if (Is(option, "Note")) return note.c_str();
+    return Is(option, "Speed") ? speed.c_str() : FailText(kUnknownName);
+}
+bool SetOption(const char* option, const char* value) {
+    if (Is(option, "Note")) return note = value, Succeed();
+    if (!Is(option, "Speed")) return Fail(kUnknownName);
+    if (!Is(value, "fast") && !Is(value, "slow")) return Fail(kValueNotAllowed);
+    return speed = value, Succeed();
+}
+int GetLastErrorCode() { return lastError; }
+const char* GetLastErrorString() { return kErrorTexts[lastError]; }
+const char* Execute(const char*) { return FailText(kUnknownName); }
