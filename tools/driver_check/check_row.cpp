@@ -1,7 +1,6 @@
 #include "check_row.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -22,10 +21,11 @@ std::string FirstOf(const std::vector<std::string>& texts, std::size_t shown,
 }
 
 std::string MillisecondsText(std::int64_t microseconds) {
-    const double kMicrosecondsPerMillisecond = 1000.0;
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f", microseconds / kMicrosecondsPerMillisecond);
-    return text;
+    const std::int64_t kPerMillisecond = 1000;
+    const std::size_t kDecimals = 3;
+    const std::string fraction = std::to_string(microseconds % kPerMillisecond);
+    return std::to_string(microseconds / kPerMillisecond) + "." +
+           std::string(kDecimals - fraction.size(), '0') + fraction;
 }
 
 const char* VerdictName(Verdict verdict) {

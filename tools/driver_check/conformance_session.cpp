@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <optional>
 #include <set>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "answer_checks.h"
 #include "driver_text.h"
 
 namespace {
@@ -20,10 +19,6 @@ const int kSpectrumLength = 31;
 // More angles than any multi-angle instrument has: a larger count is taken for garbage, and the
 // session asks for no more angles than these.
 const int kMostAngles = 32;
-// What a failing driver function answers for a number or a value (and "" for a text, false for a
-// flag).
-const int kErrorNumber = -1;
-const float kErrorValue = -1.0f;
 // Windows language identifiers, which SetLanguage takes.
 const unsigned short kGerman = 1031;
 const unsigned short kEnglish = 1033;
@@ -33,20 +28,9 @@ const char kUnknownStep[] = "no such step";
 // A value with a "|" inside, for a round trip through SetOption and GetOption.
 const char kBarValue[] = "palumo|check";
 
-std::string Text(bool value) { return value ? "true" : "false"; }
-std::string Text(int value) { return std::to_string(value); }
-std::string Text(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
-
-std::string Call(const char* function, const std::string& arguments = std::string()) {
-    return std::string(function) + "(" + arguments + ")";
-}
-std::string Call(const char* function, int argument) { return Call(function, Text(argument)); }
-std::string Call(const char* function, int first, int second) {
-    return Call(function, Text(first) + ", " + Text(second));
+// The answer a question must have when an action before it succeeded, none when it failed.
+std::optional<bool> ExpectedWhen(bool succeeded, bool answer) {
+    return succeeded ? std::optional<bool>(answer) : std::nullopt;
 }
 
 // "0..4" for five indices, "0" for one.
@@ -63,16 +47,9 @@ std::vector<std::string> SplitAtBars(const std::string& list) {
     return parts;
 }
 
-// What the session expects of an action that answers a flag.
-enum class Expect {
-    kSuccess,           // the session needs it: false fails the row
-    kSuccessOrReason,   // false is allowed with a reason from GetLastErrorCode
-    kRefusalWithReason  // an unknown name or an index out of range: false and a reason
-};
-
-class Session {
+class Session : private AnswerChecks {
 public:
-    Session(Spectro& driver, DriverCalls& calls) : driver_(driver), calls_(calls) {}
+    Session(Spectro& driver, DriverCalls& calls) : AnswerChecks(driver, calls) {}
 
     void Run() {
         Connection();
@@ -89,79 +66,9 @@ public:
     }
 
 private:
-    // One call answering a flag, shown and held to what is expected of it.
-    template <typename DriverCall>
-    bool Flag(RowCheck& row, const std::string& call, Expect expect, DriverCall driverCall) {
-        const bool answer = calls_.Make(row, call, driverCall);
-        row.Show(Text(answer));
-        if (expect == Expect::kRefusalWithReason) {
-            Refused(row, call, !answer, Text(answer));
-        } else if (!answer) {
-            if (expect == Expect::kSuccess) row.Fail(call + " answered false");
-            ExpectReason(row, call);
-        }
-        return answer;
-    }
-
-    // A row of one call answering a flag.
-    template <typename DriverCall>
-    bool FlagRow(const std::string& call, Expect expect, DriverCall driverCall) {
-        RowCheck row(call);
-        const bool answer = Flag(row, call, expect, driverCall);
-        calls_.Done(row);
-        return answer;
-    }
-
-    template <typename DriverCall>
-    int Number(RowCheck& row, const std::string& call, DriverCall driverCall) {
-        const int answer = calls_.Make(row, call, driverCall);
-        row.Show(Text(answer));
-        return answer;
-    }
-
-    // A text answer: a null or too long text fails the row.
-    template <typename DriverCall>
-    std::string TextAnswer(RowCheck& row, const std::string& call, DriverCall driverCall) {
-        const DriverText answer =
-            calls_.Make(row, call, [&] { return ReadDriverText(driverCall()); });
-        row.Show(answer.null ? "null" : Shown(answer.text));
-        if (answer.null) row.Fail(call + " answered a null string");
-        if (answer.tooLong) {
-            row.Fail(call + " answered more than " + std::to_string(kLongestDriverText) +
-                     " bytes, more than a reply can carry");
-        }
-        return answer.text;
-    }
-
-    // After a call that failed: the driver must say why, with a number and a text.
-    void ExpectReason(RowCheck& row, const std::string& failedCall) {
-        const int code =
-            calls_.Make(row, "GetLastErrorCode()", [&] { return driver_.GetLastErrorCode(); });
-        row.Show("error " + Text(code));
-        const std::string text =
-            TextAnswer(row, "GetLastErrorString()", [&] { return driver_.GetLastErrorString(); });
-        if (code == 0) {
-            row.Fail(failedCall + " failed, but GetLastErrorCode() answered 0");
-        } else if (text.empty()) {
-            row.Fail("GetLastErrorString() answered no text for error " + Text(code));
-        }
-    }
-
-    // A call that had to fail (an index out of range, an unknown name): its answer must be the
-    // error answer, and the driver must say why.
-    void Refused(RowCheck& row, const std::string& call, bool isErrorAnswer,
-                 const std::string& answer) {
-        if (isErrorAnswer) {
-            ExpectReason(row, call);
-        } else {
-            row.Fail(call + " answered " + answer + " instead of failing");
-        }
-    }
-
     void Connection() {
         connected_ = FlagRow("Connect()", Expect::kSuccess, [&] { return driver_.Connect(); });
-        StateRow("IsConnected()", "Connect()",
-                 connected_ ? std::optional<bool>(true) : std::nullopt,
+        StateRow("IsConnected()", "Connect()", ExpectedWhen(connected_, true),
                  [&] { return driver_.IsConnected(); });
     }
 
@@ -274,50 +181,6 @@ private:
         return label;
     }
 
-    // One call that must fail: a text answers "", a number -1, a value -1, a flag false.
-    template <typename DriverCall>
-    void Refuses(RowCheck& row, const std::string& call, DriverCall driverCall) {
-        using Answer = decltype(driverCall());
-        if constexpr (std::is_same_v<Answer, const char*>) {
-            const std::string text = TextAnswer(row, call, driverCall);
-            Refused(row, call, text.empty(), Shown(text));
-        } else if constexpr (std::is_same_v<Answer, bool>) {
-            Flag(row, call, Expect::kRefusalWithReason, driverCall);
-        } else {
-            const Answer answer = calls_.Make(row, call, driverCall);
-            row.Show(Text(answer));
-            Refused(row, call, answer == Answer(kErrorNumber), Text(answer));
-        }
-    }
-
-    template <typename DriverCall>
-    void TextRow(const std::string& call, DriverCall driverCall) {
-        RowCheck row(call);
-        TextAnswer(row, call, driverCall);
-        calls_.Done(row);
-    }
-
-    template <typename DriverCall>
-    void NumberRow(const std::string& call, DriverCall driverCall) {
-        RowCheck row(call);
-        Number(row, call, driverCall);
-        calls_.Done(row);
-    }
-
-    // A question whose answer follows from an action before ("IsConnected() after Connect()");
-    // without an expected answer it is only asked.
-    template <typename DriverCall>
-    void StateRow(const std::string& call, const std::string& after, std::optional<bool> expected,
-                  DriverCall driverCall) {
-        RowCheck row(call + " after " + after);
-        const bool answer = calls_.Make(row, call, driverCall);
-        row.Show(Text(answer));
-        if (expected && answer != *expected) {
-            row.Fail(call + " answered " + Text(answer) + " after " + after);
-        }
-        calls_.Done(row);
-    }
-
     // One row for the 31 values of a spectrum: finite, and not the error value where a spectrum
     // is there to be read.
     template <typename DriverCall>
@@ -335,7 +198,7 @@ private:
             }
             lowest = std::min(lowest, value);
             highest = std::max(highest, value);
-            if (readable && value == kErrorValue) {
+            if (readable && value == kErrorNumber) {
                 row.Fail(call + " answered the error value " + Text(value));
             }
         }
@@ -358,7 +221,7 @@ private:
     void Measurement() {
         const bool measured =
             FlagRow("Measure()", Expect::kSuccess, [&] { return driver_.Measure(); });
-        StateRow("IsDataReady()", "Measure()", measured ? std::optional<bool>(true) : std::nullopt,
+        StateRow("IsDataReady()", "Measure()", ExpectedWhen(measured, true),
                  [&] { return driver_.IsDataReady(); });
         const auto spectralData = [&](int angle, int wavelength) {
             return driver_.GetSpectralData(angle, wavelength);
@@ -456,8 +319,7 @@ private:
         const bool disconnected =
             FlagRow("Disconnect()", connected_ ? Expect::kSuccess : Expect::kSuccessOrReason,
                     [&] { return driver_.Disconnect(); });
-        StateRow("IsConnected()", "Disconnect()",
-                 disconnected ? std::optional<bool>(false) : std::nullopt,
+        StateRow("IsConnected()", "Disconnect()", ExpectedWhen(disconnected, false),
                  [&] { return driver_.IsConnected(); });
     }
 
@@ -475,8 +337,6 @@ private:
         }
     }
 
-    Spectro& driver_;
-    DriverCalls& calls_;
     bool connected_ = false;
     int angles_ = 0;
     int outsideAngle_ = 0;

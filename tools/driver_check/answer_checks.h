@@ -1,0 +1,137 @@
+// How the conformance session checks one driver answer: what it shows of it, and what it demands of
+// a flag, a number or a text, of an error answer and of the reason given for it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <type_traits>
+
+#include "driver/spectro.h"
+#include "driver_text.h"
+#include "watcher.h"
+
+// What a failing driver function answers for a number or a value ("" for a text, false for a
+// flag).
+const int kErrorNumber = -1;
+
+std::string Text(bool value);
+std::string Text(int value);
+std::string Text(float value);
+
+// "Name(arguments)", the way calls are named in the report.
+std::string Call(const char* function, const std::string& arguments);
+std::string Call(const char* function, int argument);
+std::string Call(const char* function, int first, int second);
+
+// What the session expects of an action that answers a flag.
+enum class Expect {
+    kSuccess,           // the session needs it: false fails the row
+    kSuccessOrReason,   // false is allowed with a reason from GetLastErrorCode
+    kRefusalWithReason  // an unknown name or an index out of range: false and a reason
+};
+
+// The checks of the session's driver calls; the session adds what it asks and in what order.
+class AnswerChecks {
+public:
+    AnswerChecks(Spectro& driver, DriverCalls& calls) : driver_(driver), calls_(calls) {}
+
+    // One call answering a flag, shown and held to what is expected of it.
+    template <typename DriverCall>
+    bool Flag(RowCheck& row, const std::string& call, Expect expect, DriverCall driverCall) {
+        const bool answer = calls_.Make(row, call, driverCall);
+        row.Show(Text(answer));
+        if (expect == Expect::kRefusalWithReason) {
+            Refused(row, call, !answer, Text(answer));
+        } else if (!answer) {
+            if (expect == Expect::kSuccess) row.Fail(call + " answered false");
+            ExpectReason(row, call);
+        }
+        return answer;
+    }
+
+    // A row of one call answering a flag.
+    template <typename DriverCall>
+    bool FlagRow(const std::string& call, Expect expect, DriverCall driverCall) {
+        RowCheck row(call);
+        const bool answer = Flag(row, call, expect, driverCall);
+        calls_.Done(row);
+        return answer;
+    }
+
+    template <typename DriverCall>
+    int Number(RowCheck& row, const std::string& call, DriverCall driverCall) {
+        const int answer = calls_.Make(row, call, driverCall);
+        row.Show(Text(answer));
+        return answer;
+    }
+
+    // A text answer: a null or too long text fails the row.
+    template <typename DriverCall>
+    std::string TextAnswer(RowCheck& row, const std::string& call, DriverCall driverCall) {
+        const DriverText answer =
+            calls_.Make(row, call, [&] { return ReadDriverText(driverCall()); });
+        row.Show(answer.null ? "null" : Shown(answer.text));
+        if (answer.null) row.Fail(call + " answered a null string");
+        if (answer.tooLong) {
+            row.Fail(call + " answered more than " + std::to_string(kLongestDriverText) +
+                     " bytes, more than a reply can carry");
+        }
+        return answer.text;
+    }
+
+    // After a call that failed: the driver must say why, with a number and a text.
+    void ExpectReason(RowCheck& row, const std::string& failedCall);
+
+    // A call that had to fail (an index out of range, an unknown name): its answer must be the
+    // error answer, and the driver must say why.
+    void Refused(RowCheck& row, const std::string& call, bool isErrorAnswer,
+                 const std::string& answer);
+
+    template <typename DriverCall>
+    void TextRow(const std::string& call, DriverCall driverCall) {
+        RowCheck row(call);
+        TextAnswer(row, call, driverCall);
+        calls_.Done(row);
+    }
+
+    template <typename DriverCall>
+    void NumberRow(const std::string& call, DriverCall driverCall) {
+        RowCheck row(call);
+        Number(row, call, driverCall);
+        calls_.Done(row);
+    }
+
+    // A question whose answer follows from an action before ("IsConnected() after Connect()");
+    // without an expected answer it is only asked.
+    template <typename DriverCall>
+    void StateRow(const std::string& call, const std::string& after, std::optional<bool> expected,
+                  DriverCall driverCall) {
+        RowCheck row(call + " after " + after);
+        const bool answer = calls_.Make(row, call, driverCall);
+        row.Show(Text(answer));
+        if (expected && answer != *expected) {
+            row.Fail(call + " answered " + Text(answer) + " after " + after);
+        }
+        calls_.Done(row);
+    }
+
+    // One call that must fail: a text answers "", a number -1, a value -1, a flag false.
+    template <typename DriverCall>
+    void Refuses(RowCheck& row, const std::string& call, DriverCall driverCall) {
+        using Answer = decltype(driverCall());
+        if constexpr (std::is_same_v<Answer, const char*>) {
+            const std::string text = TextAnswer(row, call, driverCall);
+            Refused(row, call, text.empty(), Shown(text));
+        } else if constexpr (std::is_same_v<Answer, bool>) {
+            Flag(row, call, Expect::kRefusalWithReason, driverCall);
+        } else {
+            const Answer answer = calls_.Make(row, call, driverCall);
+            row.Show(Text(answer));
+            Refused(row, call, answer == Answer(kErrorNumber), Text(answer));
+        }
+    }
+
+protected:
+    Spectro& driver_;
+    DriverCalls& calls_;
+};
