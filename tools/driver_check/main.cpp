@@ -7,7 +7,7 @@
 
 #include "check_driver.h"
 #include "check_options.h"
-#include "report.h"
+#include "check_report.h"
 #include "watched_run.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "report.h"
+#include "check_report.h"
 
 #include <algorithm>
 #include <cstdio>

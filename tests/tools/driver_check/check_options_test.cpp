@@ -1,0 +1,47 @@
+#include "check_options.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CheckOptions, DefaultsAndEveryOption) {
+    const CheckOptions defaults = ParseCheckOptions({"drivers/Palumo/sim.so"});
+    EXPECT_EQ(defaults.driver, "drivers/Palumo/sim.so");
+    EXPECT_EQ(defaults.limit, std::chrono::seconds(10));
+    EXPECT_FALSE(defaults.json);
+    EXPECT_FALSE(defaults.help);
+
+    const CheckOptions set = ParseCheckOptions({"--timeout", "3600", "brisa.dll", "--json"});
+    EXPECT_EQ(set.driver, "brisa.dll");
+    EXPECT_EQ(set.limit, std::chrono::seconds(3600));
+    EXPECT_TRUE(set.json);
+
+    EXPECT_TRUE(ParseCheckOptions({"--json", "--help", "--no-such-option"}).help);
+    EXPECT_TRUE(ParseCheckOptions({"-h"}).help);
+}
+
+TEST(CheckOptions, WrongArgumentsAreNamed) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{}, "no DRIVER given"},
+        {{"--json"}, "no DRIVER given"},
+        {{"a.so", "b.so"}, "unknown argument 'b.so'"},
+        {{"--timeout"}, "--timeout needs a value"},
+        {{"a.so", "--timeout", "0"},
+         "--timeout takes a whole number of seconds from 1 to 3600, not '0'"},
+        {{"--timeout", "1.5", "a.so"},
+         "--timeout takes a whole number of seconds from 1 to 3600, not '1.5'"},
+        {{"--timeout", "3601", "a.so"},
+         "--timeout takes a whole number of seconds from 1 to 3600, not '3601'"},
+        {{"--timeout=5", "a.so"}, "unknown argument '--timeout=5'"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        try {
+            ParseCheckOptions(arguments);
+            ADD_FAILURE() << "accepted: " << message;
+        } catch (const UsageError& error) {
+            EXPECT_EQ(error.what(), message);
+        }
+    }
+}
+
+}  // namespace
