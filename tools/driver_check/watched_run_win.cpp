@@ -121,19 +121,40 @@ LONG WINAPI ReportCrash(EXCEPTION_POINTERS* exception) {
     return EXCEPTION_EXECUTE_HANDLER;
 }
 
+// The crash filter and the watchdog thread, for as long as the check runs.
+class Watch {
+public:
+    explicit Watch(InProcessWatcher& watcher) : watcher_(watcher) {
+        activeWatcher = &watcher;
+        // Also keeps Wine from starting its debugger for a driver's crash.
+        before_ = SetUnhandledExceptionFilter(ReportCrash);
+        watchdog_ = std::thread([&watcher] { watcher.Watch(); });
+    }
+
+    ~Watch() {
+        watcher_.Stop();
+        watchdog_.join();
+        SetUnhandledExceptionFilter(before_);
+        activeWatcher = nullptr;
+    }
+
+    Watch(const Watch&) = delete;
+    Watch& operator=(const Watch&) = delete;
+
+private:
+    InProcessWatcher& watcher_;
+    LPTOP_LEVEL_EXCEPTION_FILTER before_;
+    std::thread watchdog_;
+};
+
 }  // namespace
 
 int RunWatched(const std::function<void(Watcher&)>& check, std::chrono::seconds limit,
                const ReportRows& report) {
     InProcessWatcher watcher(limit, report);
-    activeWatcher = &watcher;
-    // Also keeps Wine from starting its debugger for a driver's crash.
-    const LPTOP_LEVEL_EXCEPTION_FILTER before = SetUnhandledExceptionFilter(ReportCrash);
-    std::thread watchdog([&] { watcher.Watch(); });
-    check(watcher);
-    watcher.Stop();
-    watchdog.join();
-    SetUnhandledExceptionFilter(before);
-    activeWatcher = nullptr;
+    {
+        const Watch watch(watcher);
+        check(watcher);
+    }
     return report(watcher.Rows());
 }
