@@ -28,6 +28,7 @@ const char kCheckUsage[] =
     "  --json             the report as JSON instead of a table\n"
     "  --timeout SECONDS  the longest a call may take (default 10, at most 3600)\n"
     "  --help             show this text\n"
+    "  --version          show the version\n"
     "\n"
     "Exit status: 0 the driver is conformant, 1 it is not, 2 a usage error.\n";
 
@@ -38,6 +39,10 @@ CheckOptions ParseCheckOptions(const std::vector<std::string>& arguments) {
         const std::string& argument = arguments[i];
         if (argument == "--help" || argument == "-h") {
             options.help = true;
+            return options;
+        }
+        if (argument == "--version") {
+            options.version = true;
             return options;
         }
         if (argument == "--json") {

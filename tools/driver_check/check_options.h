@@ -19,6 +19,7 @@ struct CheckOptions {
     std::chrono::seconds limit{10};
     bool json = false;
     bool help = false;
+    bool version = false;
 };
 
 // Throws UsageError.
@@ -26,7 +27,7 @@ CheckOptions ParseCheckOptions(const std::vector<std::string>& arguments);
 
 extern const char kCheckUsage[];
 
-// Exit statuses.
+// Exit statuses; --help and --version end with the first.
 const int kConformantStatus = 0;
 const int kNotConformantStatus = 1;
 const int kUsageStatus = 2;

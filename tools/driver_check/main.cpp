@@ -8,11 +8,12 @@
 #include "check_driver.h"
 #include "check_options.h"
 #include "check_report.h"
+#include "palumo_version.h"
 #include "watched_run.h"
 
 namespace {
 
-const char kProgram[] = "palumo-driver-check: ";
+const char kProgram[] = "palumo-driver-check";
 
 // The plug-in loads drivers by their full path only.
 std::string FullPath(const std::string& path) {
@@ -26,11 +27,15 @@ int main(int argc, char** argv) {
     try {
         options = ParseCheckOptions(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const UsageError& error) {
-        std::cerr << kProgram << error.what() << "\n\n" << kCheckUsage;
+        std::cerr << kProgram << ": " << error.what() << "\nTry '" << kProgram << " --help'.\n";
         return kUsageStatus;
     }
     if (options.help) {
         std::cout << kCheckUsage;
+        return kConformantStatus;
+    }
+    if (options.version) {
+        std::cout << kProgram << ' ' << PALUMO_VERSION << '\n';
         return kConformantStatus;
     }
     try {
@@ -51,7 +56,8 @@ int main(int argc, char** argv) {
         };
         return RunWatched(check, options.limit, report);
     } catch (const std::exception& error) {
-        std::cerr << kProgram << "cannot check " << options.driver << ": " << error.what() << '\n';
+        std::cerr << kProgram << ": cannot check " << options.driver << ": " << error.what()
+                  << '\n';
         return kUsageStatus;
     }
 }

@@ -18,6 +18,7 @@ TEST(CheckOptions, DefaultsAndEveryOption) {
 
     EXPECT_TRUE(ParseCheckOptions({"--json", "--help", "--no-such-option"}).help);
     EXPECT_TRUE(ParseCheckOptions({"-h"}).help);
+    EXPECT_TRUE(ParseCheckOptions({"--version", "a.so", "b.so"}).version);
 }
 
 TEST(CheckOptions, WrongArgumentsAreNamed) {
