@@ -22,7 +22,7 @@ std::string Call(const char* function, int first, int second) {
     return Call(function, Text(first) + ", " + Text(second));
 }
 
-void AnswerChecks::ExpectReason(RowCheck& row, const std::string& failedCall) {
+bool AnswerChecks::ExpectReason(RowCheck& row, const std::string& failedCall) {
     const int code =
         calls_.Make(row, "GetLastErrorCode()", [&] { return driver_.GetLastErrorCode(); });
     row.Show("error " + Text(code));
@@ -33,6 +33,7 @@ void AnswerChecks::ExpectReason(RowCheck& row, const std::string& failedCall) {
     } else if (text.empty()) {
         row.Fail("GetLastErrorString() answered no text for error " + Text(code));
     }
+    return code != 0 && !text.empty();
 }
 
 void AnswerChecks::Refused(RowCheck& row, const std::string& call, bool isErrorAnswer,

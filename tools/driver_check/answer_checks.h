@@ -2,17 +2,15 @@
 // a flag, a number or a text, of an error answer and of the reason given for it.
 #pragma once
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <type_traits>
 
+#include "command/bar_escape.h"
 #include "driver/spectro.h"
 #include "driver_text.h"
 #include "watcher.h"
-
-// What a failing driver function answers for a number or a value ("" for a text, false for a
-// flag).
-const int kErrorNumber = -1;
 
 std::string Text(bool value);
 std::string Text(int value);
@@ -65,22 +63,28 @@ public:
         return answer;
     }
 
-    // A text answer: a null or too long text fails the row.
+    // A text answer: a null text, or one too long for a reply, fails the row. The plug-in writes
+    // every "|" of some texts as "&vert;" (barsEscaped), which makes their replies longer.
     template <typename DriverCall>
-    std::string TextAnswer(RowCheck& row, const std::string& call, DriverCall driverCall) {
+    std::string TextAnswer(RowCheck& row, const std::string& call, DriverCall driverCall,
+                           bool barsEscaped = false) {
         const DriverText answer =
             calls_.Make(row, call, [&] { return ReadDriverText(driverCall()); });
         row.Show(answer.null ? "null" : Shown(answer.text));
         if (answer.null) row.Fail(call + " answered a null string");
-        if (answer.tooLong) {
-            row.Fail(call + " answered more than " + std::to_string(kLongestDriverText) +
-                     " bytes, more than a reply can carry");
+        const std::size_t replied =
+            barsEscaped ? EscapeBar(answer.text).size() : answer.text.size();
+        if (answer.tooLong || replied > kLongestDriverText) {
+            row.Fail(call + " answered more than a reply can carry: " +
+                     std::to_string(kLongestDriverText) + " bytes" +
+                     (barsEscaped ? ", with every \"|\" written \"&vert;\"" : ""));
         }
         return answer.text;
     }
 
-    // After a call that failed: the driver must say why, with a number and a text.
-    void ExpectReason(RowCheck& row, const std::string& failedCall);
+    // After a call that failed: the driver must say why, with a number and a text. True when it
+    // did.
+    bool ExpectReason(RowCheck& row, const std::string& failedCall);
 
     // A call that had to fail (an index out of range, an unknown name): its answer must be the
     // error answer, and the driver must say why.
@@ -115,9 +119,11 @@ public:
         calls_.Done(row);
     }
 
-    // One call that must fail: a text answers "", a number -1, a value -1, a flag false.
+    // One call that must fail, with a reason: a text answers "", a flag false, and a number or a
+    // value the driver's own failure value, which is returned (none when it is not finite or
+    // comes without a reason).
     template <typename DriverCall>
-    void Refuses(RowCheck& row, const std::string& call, DriverCall driverCall) {
+    auto Refuses(RowCheck& row, const std::string& call, DriverCall driverCall) {
         using Answer = decltype(driverCall());
         if constexpr (std::is_same_v<Answer, const char*>) {
             const std::string text = TextAnswer(row, call, driverCall);
@@ -127,7 +133,10 @@ public:
         } else {
             const Answer answer = calls_.Make(row, call, driverCall);
             row.Show(Text(answer));
-            Refused(row, call, answer == Answer(kErrorNumber), Text(answer));
+            const bool finite = std::isfinite(answer);
+            if (!finite) row.Fail(call + " answered " + Text(answer));
+            const bool reasoned = ExpectReason(row, call);
+            return finite && reasoned ? std::optional<Answer>(answer) : std::nullopt;
         }
     }
 

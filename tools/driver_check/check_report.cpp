@@ -77,7 +77,7 @@ std::string Summary(const std::vector<CheckRow>& rows) {
     std::vector<std::string> parts;
     if (!failed.empty()) {
         parts.push_back(std::to_string(failed.size()) + " of " + std::to_string(checks) +
-                        " checks failed: " + FirstOf(failed, kFailuresNamed, ", "));
+                        " checks failed: " + FirstOf(failed, kFailuresNamed, "; "));
     }
     if (stopped) {
         parts.push_back("the check stopped at " + rows.back().call + ": " + rows.back().reason);

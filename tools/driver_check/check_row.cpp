@@ -16,7 +16,7 @@ std::string FirstOf(const std::vector<std::string>& texts, std::size_t shown,
         if (i > 0) joined += separator;
         joined += texts[i];
     }
-    if (shown < texts.size()) joined += " and " + std::to_string(texts.size() - shown) + " more";
+    if (shown < texts.size()) joined += " (and " + std::to_string(texts.size() - shown) + " more)";
     return joined;
 }
 

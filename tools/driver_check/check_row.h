@@ -13,7 +13,7 @@ enum class Verdict { kOk, kFail, kSkipped, kCrash, kTimeout };
 // Microseconds as milliseconds with three decimals: "0.004".
 std::string MillisecondsText(std::int64_t microseconds);
 
-// The first shown texts joined by separator, followed by " and N more" when there are more.
+// The first shown texts joined by separator, followed by " (and N more)" when there are more.
 std::string FirstOf(const std::vector<std::string>& texts, std::size_t shown,
                     const std::string& separator);
 

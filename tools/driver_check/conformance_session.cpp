@@ -14,11 +14,15 @@
 
 namespace {
 
-// The plug-in reads every spectrum at these many wavelength indices (GetSpectralDataAll).
+// GetSpectralDataAll reads every spectrum at these many wavelength indices.
 const int kSpectrumLength = 31;
 // More angles than any multi-angle instrument has: a larger count is taken for garbage, and the
 // session asks for no more angles than these.
 const int kMostAngles = 32;
+// More wavelengths than any spectrophotometer gives (1 nm steps from 380 to 780 nm are 401).
+const int kMostWavelengths = 1000;
+// GetCalProgress answers in per cent.
+const int kWhole = 100;
 // Windows language identifiers, which SetLanguage takes.
 const unsigned short kGerman = 1031;
 const unsigned short kEnglish = 1033;
@@ -95,19 +99,24 @@ private:
         RowCheck wavelengthsRow("GetWavelengths()");
         const int wavelengths =
             Number(wavelengthsRow, "GetWavelengths()", [&] { return driver_.GetWavelengths(); });
-        if (wavelengths != kSpectrumLength) {
+        if (wavelengths < 1 || wavelengths > kMostWavelengths) {
             wavelengthsRow.Fail("GetWavelengths() answered " + Text(wavelengths) +
-                                ", but the plug-in reads " + Text(kSpectrumLength) +
-                                " wavelengths of every spectrum");
+                                ", not a count from 1 to " + Text(kMostWavelengths));
         }
         calls_.Done(wavelengthsRow);
+        wavelengths_ = std::clamp(wavelengths, 0, kMostWavelengths);
         outsideWavelength_ = std::max(wavelengths, 0);
-        Wavelengths();
+        if (wavelengths_ > 0) Wavelengths();
 
-        OutsideIndices("GetAngleValue", {-1, outsideAngle_},
-                       [&](int index) { return driver_.GetAngleValue(index); });
-        OutsideIndices("GetWavelengthValue", {-1, outsideWavelength_},
-                       [&](int index) { return driver_.GetWavelengthValue(index); });
+        const std::vector<int> outsideAngles = {-1, outsideAngle_};
+        const std::vector<std::string> angleCalls = CallsAt("GetAngleValue", outsideAngles);
+        OutsideRow(angleCalls, [&](RowCheck& row, std::size_t i) {
+            Refuses(row, angleCalls[i], [&] { return driver_.GetAngleValue(outsideAngles[i]); });
+        });
+        const std::vector<int> outsideWavelengths = {-1, outsideWavelength_};
+        FailureValue(CallsAt("GetWavelengthValue", outsideWavelengths), [&](std::size_t i) {
+            return driver_.GetWavelengthValue(outsideWavelengths[i]);
+        });
     }
 
     void AngleNames() {
@@ -126,10 +135,11 @@ private:
         calls_.Done(row);
     }
 
+    // Whole nanometres in ascending order.
     void Wavelengths() {
-        RowCheck row(Call("GetWavelengthValue", IndexRange(kSpectrumLength)));
+        RowCheck row(Call("GetWavelengthValue", IndexRange(wavelengths_)));
         std::vector<int> wavelengths;
-        for (int index = 0; index < kSpectrumLength; ++index) {
+        for (int index = 0; index < wavelengths_; ++index) {
             const std::string call = Call("GetWavelengthValue", index);
             const int wavelength =
                 calls_.Make(row, call, [&] { return driver_.GetWavelengthValue(index); });
@@ -145,61 +155,86 @@ private:
         calls_.Done(row);
     }
 
-    // One row for the calls of function at indices that are out of range.
-    template <typename DriverCall>
-    void OutsideIndices(const char* function, const std::vector<int>& indices,
-                        DriverCall driverCall) {
+    static std::vector<std::string> CallsAt(const char* function, const std::vector<int>& indices) {
         std::vector<std::string> calls;
         for (const int index : indices) calls.push_back(Call(function, index));
-        RowCheck row(OutsideLabel(calls));
-        for (std::size_t i = 0; i < indices.size(); ++i) {
-            Refuses(row, calls[i], [&] { return driverCall(indices[i]); });
-        }
-        calls_.Done(row);
+        return calls;
     }
 
-    // As OutsideIndices, for the pairs of indices of GetSpectralData or GetSampleData.
-    template <typename DriverCall>
-    void OutsidePairs(const char* function, DriverCall driverCall) {
-        const std::vector<std::pair<int, int>> pairs = {
-            {-1, 0}, {outsideAngle_, 0}, {0, -1}, {0, outsideWavelength_}};
+    // Angle and wavelength indices just outside the geometry, on either side.
+    std::vector<std::pair<int, int>> OutsidePairs() const {
+        return {{-1, 0}, {outsideAngle_, 0}, {0, -1}, {0, outsideWavelength_}};
+    }
+
+    std::vector<std::string> CallsAt(const char* function,
+                                     const std::vector<std::pair<int, int>>& pairs) const {
         std::vector<std::string> calls;
-        for (const auto& [angle, wavelength] : pairs)
+        for (const auto& [angle, wavelength] : pairs) {
             calls.push_back(Call(function, angle, wavelength));
-        RowCheck row(OutsideLabel(calls));
-        for (std::size_t i = 0; i < pairs.size(); ++i) {
-            Refuses(row, calls[i], [&] { return driverCall(pairs[i].first, pairs[i].second); });
         }
+        return calls;
+    }
+
+    // One row for calls that must each fail; check(row, i) makes the i-th of them.
+    template <typename Check>
+    void OutsideRow(const std::vector<std::string>& calls, Check check) {
+        std::string label = calls.front();
+        // "F(-1) (5)": the function's name written once.
+        const std::string::size_type open = label.find('(');
+        for (std::size_t i = 1; i < calls.size(); ++i) label += " " + calls[i].substr(open);
+        RowCheck row(label);
+        for (std::size_t i = 0; i < calls.size(); ++i) check(row, i);
         calls_.Done(row);
     }
 
-    // "F(-1), (5)": the calls of one function, the name written once.
-    static std::string OutsideLabel(const std::vector<std::string>& calls) {
-        std::string label = calls.front();
-        const std::string::size_type open = label.find('(');
-        for (std::size_t i = 1; i < calls.size(); ++i) label += ", " + calls[i].substr(open);
-        return label;
+    // A function answering a number or a value fails with a value of the driver's choice: learnt
+    // from the calls, which must all fail with a reason and that value. None when the first gives
+    // no reason.
+    template <typename DriverCall>
+    auto FailureValue(const std::vector<std::string>& calls, DriverCall driverCall)
+        -> std::optional<decltype(driverCall(0))> {
+        using Answer = decltype(driverCall(0));
+        std::optional<Answer> failure;
+        OutsideRow(calls, [&](RowCheck& row, std::size_t i) {
+            const std::optional<Answer> answer =
+                Refuses(row, calls[i], [&] { return driverCall(i); });
+            if (i == 0) failure = answer;
+            if (answer && failure && *answer != *failure) {
+                row.Fail(calls[i] + " answered " + Text(*answer) + ", not " + Text(*failure) +
+                         " as " + calls.front() + " did: an index out of range must fail with " +
+                         "the function's one failure value");
+            }
+        });
+        return failure;
     }
 
-    // One row for the 31 values of a spectrum: finite, and not the error value where a spectrum
-    // is there to be read.
+    // One row for a spectrum: at each of the driver's wavelengths a finite value, and not the
+    // failure value once there is something to read; at the indices up to "indices" beyond
+    // them, the failure value.
     template <typename DriverCall>
-    void Spectrum(const char* function, int angle, bool readable, DriverCall driverCall) {
-        RowCheck row(Call(function, Text(angle) + ", " + IndexRange(kSpectrumLength)));
+    void Spectrum(const char* function, int angle, int indices, bool readable,
+                  std::optional<float> failure, DriverCall driverCall) {
+        RowCheck row(Call(function, Text(angle) + ", " + IndexRange(indices)));
         float lowest = std::numeric_limits<float>::infinity();
         float highest = -lowest;
-        for (int wavelength = 0; wavelength < kSpectrumLength; ++wavelength) {
+        for (int wavelength = 0; wavelength < indices; ++wavelength) {
             const std::string call = Call(function, angle, wavelength);
             const float value =
                 calls_.Make(row, call, [&] { return driverCall(angle, wavelength); });
+            const bool isFailure = failure && value == *failure;
             if (!std::isfinite(value)) {
                 row.Fail(call + " answered " + Text(value));
-                continue;
-            }
-            lowest = std::min(lowest, value);
-            highest = std::max(highest, value);
-            if (readable && value == kErrorNumber) {
-                row.Fail(call + " answered the error value " + Text(value));
+            } else if (wavelength >= wavelengths_) {
+                if (failure && !isFailure) {
+                    row.Fail(call + " answered " + Text(value) + " past the " + Text(wavelengths_) +
+                             " wavelengths, not the failure value " + Text(*failure));
+                }
+            } else {
+                lowest = std::min(lowest, value);
+                highest = std::max(highest, value);
+                if (readable && isFailure) {
+                    row.Fail(call + " answered the failure value " + Text(value));
+                }
             }
         }
         if (lowest <= highest) row.Show(Text(lowest) + ".." + Text(highest));
@@ -215,9 +250,17 @@ private:
                 [&] { return driver_.CalibrateStep(kUnknownStep); });
         FlagRow("Calibrate()", Expect::kSuccess, [&] { return driver_.Calibrate(); });
         NumberRow("GetCalStatus()", [&] { return driver_.GetCalStatus(); });
-        NumberRow("GetCalProgress()", [&] { return driver_.GetCalProgress(); });
+        RowCheck progress("GetCalProgress()");
+        const int percent =
+            Number(progress, "GetCalProgress()", [&] { return driver_.GetCalProgress(); });
+        if (percent < 0 || percent > kWhole) {
+            progress.Fail("GetCalProgress() answered " + Text(percent) + ", not per cent");
+        }
+        calls_.Done(progress);
     }
 
+    // GetSpectralDataAll reads 31 wavelength indices whatever the driver's count: the indices
+    // beyond it must fail too.
     void Measurement() {
         const bool measured =
             FlagRow("Measure()", Expect::kSuccess, [&] { return driver_.Measure(); });
@@ -226,10 +269,14 @@ private:
         const auto spectralData = [&](int angle, int wavelength) {
             return driver_.GetSpectralData(angle, wavelength);
         };
+        const std::vector<std::pair<int, int>> outside = OutsidePairs();
+        const std::optional<float> failure = FailureValue(
+            CallsAt("GetSpectralData", outside),
+            [&](std::size_t i) { return spectralData(outside[i].first, outside[i].second); });
+        const int indices = std::max(wavelengths_, kSpectrumLength);
         for (int angle = 0; angle < angles_; ++angle) {
-            Spectrum("GetSpectralData", angle, measured, spectralData);
+            Spectrum("GetSpectralData", angle, indices, measured, failure, spectralData);
         }
-        OutsidePairs("GetSpectralData", spectralData);
     }
 
     void Samples() {
@@ -239,20 +286,26 @@ private:
         if (count < 0) countRow.Fail("GetSampleCount() answered " + Text(count) + ", not a count");
         calls_.Done(countRow);
 
+        const int newest = count - 1;
+        const bool selected =
+            count > 0 && FlagRow(Call("SetCurrentSample", newest), Expect::kSuccess,
+                                 [&] { return driver_.SetCurrentSample(newest); });
         const auto sampleData = [&](int angle, int wavelength) {
             return driver_.GetSampleData(angle, wavelength);
         };
-        if (count > 0) {
-            const int newest = count - 1;
-            const bool selected = FlagRow(Call("SetCurrentSample", newest), Expect::kSuccess,
-                                          [&] { return driver_.SetCurrentSample(newest); });
-            for (int angle = 0; angle < angles_; ++angle) {
-                Spectrum("GetSampleData", angle, selected, sampleData);
-            }
+        const std::vector<std::pair<int, int>> outside = OutsidePairs();
+        const std::optional<float> failure = FailureValue(
+            CallsAt("GetSampleData", outside),
+            [&](std::size_t i) { return sampleData(outside[i].first, outside[i].second); });
+        for (int angle = 0; selected && angle < angles_; ++angle) {
+            Spectrum("GetSampleData", angle, wavelengths_, true, failure, sampleData);
         }
-        OutsideIndices("SetCurrentSample", {-1, std::max(count, 0)},
-                       [&](int index) { return driver_.SetCurrentSample(index); });
-        OutsidePairs("GetSampleData", sampleData);
+        const std::vector<int> outsideSamples = {-1, std::max(count, 0)};
+        const std::vector<std::string> sampleCalls = CallsAt("SetCurrentSample", outsideSamples);
+        OutsideRow(sampleCalls, [&](RowCheck& row, std::size_t i) {
+            Refuses(row, sampleCalls[i],
+                    [&] { return driver_.SetCurrentSample(outsideSamples[i]); });
+        });
     }
 
     void Settings() {
@@ -338,7 +391,9 @@ private:
     }
 
     bool connected_ = false;
+    // The counts the session goes by, within the bounds above, and the first index past each.
     int angles_ = 0;
+    int wavelengths_ = 0;
     int outsideAngle_ = 0;
     int outsideWavelength_ = 0;
 };

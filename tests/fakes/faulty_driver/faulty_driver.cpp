@@ -15,11 +15,12 @@ constexpr Fault kFault = Fault::FAULTY_DRIVER_FAULT;
 
 const int kAngles = 3;
 const char* const kAngleNames[kAngles] = {"as15", "as45", "as110"};
-const int kWavelengths = 31;
-// Fewer wavelengths than the plug-in reads of every spectrum.
-const int kWrongWavelengths = 16;
+// Fewer than the 31 that GetSpectralDataAll reads: the indices beyond must fail.
+const int kWavelengths = 16;
 const int kFirstWavelength = 400;
-const int kWavelengthStep = 10;
+const int kWavelengthStep = 20;
+// The wrong geometry: wavelength data where the driver reports none.
+const int kWrongWavelengths = 31;
 const float kReflectance = 50.0f;
 const float kGlossPerAngle = 5.0f;
 // Where the crashing driver crashes: after a few rows of spectra have passed.
@@ -66,10 +67,10 @@ bool Fail(Error error) {
 float FailValue(Error error) { return Fail(error), -1.0f; }
 const char* FailText(Error error) { return Fail(error), ""; }
 
-int Wavelengths() { return kFault == Fault::kWrongGeometry ? kWrongWavelengths : kWavelengths; }
-
+// The wrong geometry claims an angle more than it has, and has data beyond its wavelengths.
 bool InGeometry(int angle, int wavelength) {
-    return angle >= 0 && angle < kAngles && wavelength >= 0 && wavelength < Wavelengths();
+    const int wavelengths = kFault == Fault::kWrongGeometry ? kWrongWavelengths : kWavelengths;
+    return angle >= 0 && angle < kAngles && wavelength >= 0 && wavelength < wavelengths;
 }
 
 float Reflectance(int angle) { return kReflectance - kGlossPerAngle * angle; }
@@ -99,13 +100,13 @@ bool IsConnected() { return connected; }
 bool SetLanguage(unsigned short language) {
     return language == kEnglish ? Succeed() : Fail(kLanguageNotSupported);
 }
-int GetAngles() { return kAngles; }
-int GetWavelengths() { return Wavelengths(); }
+int GetAngles() { return kFault == Fault::kWrongGeometry ? kAngles + 1 : kAngles; }
+int GetWavelengths() { return kWavelengths; }
 const char* GetAngleValue(int index) {
     return index >= 0 && index < kAngles ? kAngleNames[index] : FailText(kIndexOutOfRange);
 }
 int GetWavelengthValue(int index) {
-    if (index < 0 || index >= Wavelengths()) return Fail(kIndexOutOfRange), -1;
+    if (index < 0 || index >= kWavelengths) return Fail(kIndexOutOfRange), -1;
     return kFirstWavelength + kWavelengthStep * index;
 }
 bool Measure() {

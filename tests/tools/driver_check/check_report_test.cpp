@@ -30,7 +30,7 @@ TEST(Summary, NamesTheFirstThreeFailedChecksAndCountsTheRest) {
         rows.push_back(Row(call, Verdict::kFail, "wrong"));
     }
     EXPECT_FALSE(IsConformant(rows));
-    EXPECT_EQ(Summary(rows), "NOT CONFORMANT: 5 of 6 checks failed: A(), B(), C() and 2 more");
+    EXPECT_EQ(Summary(rows), "NOT CONFORMANT: 5 of 6 checks failed: A(); B(); C() (and 2 more)");
 }
 
 TEST(Summary, ACrashOrATimeoutIsWhereTheCheckStopped) {

@@ -33,7 +33,7 @@ TEST(RowCheck, TheFirstFailureIsTheReasonAndTheOthersAreCounted) {
     EXPECT_EQ(failed.call, "GetWavelengthValue(0..30)");
     EXPECT_EQ(failed.result, "400..-1");
     EXPECT_EQ(failed.verdict, Verdict::kFail);
-    EXPECT_EQ(failed.reason, "GetWavelengthValue(16) answered -1 and 2 more");
+    EXPECT_EQ(failed.reason, "GetWavelengthValue(16) answered -1 (and 2 more)");
 }
 
 TEST(RowCheck, AFailureOutweighsASkip) {
