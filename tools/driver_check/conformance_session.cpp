@@ -108,11 +108,8 @@ private:
         outsideWavelength_ = std::max(wavelengths, 0);
         if (wavelengths_ > 0) Wavelengths();
 
-        const std::vector<int> outsideAngles = {-1, outsideAngle_};
-        const std::vector<std::string> angleCalls = CallsAt("GetAngleValue", outsideAngles);
-        OutsideRow(angleCalls, [&](RowCheck& row, std::size_t i) {
-            Refuses(row, angleCalls[i], [&] { return driver_.GetAngleValue(outsideAngles[i]); });
-        });
+        RefusedAt("GetAngleValue", {-1, outsideAngle_},
+                  [&](int index) { return driver_.GetAngleValue(index); });
         const std::vector<int> outsideWavelengths = {-1, outsideWavelength_};
         FailureValue(CallsAt("GetWavelengthValue", outsideWavelengths), [&](std::size_t i) {
             return driver_.GetWavelengthValue(outsideWavelengths[i]);
@@ -161,13 +158,8 @@ private:
         return calls;
     }
 
-    // Angle and wavelength indices just outside the geometry, on either side.
-    std::vector<std::pair<int, int>> OutsidePairs() const {
-        return {{-1, 0}, {outsideAngle_, 0}, {0, -1}, {0, outsideWavelength_}};
-    }
-
-    std::vector<std::string> CallsAt(const char* function,
-                                     const std::vector<std::pair<int, int>>& pairs) const {
+    static std::vector<std::string> CallsAt(const char* function,
+                                            const std::vector<std::pair<int, int>>& pairs) {
         std::vector<std::string> calls;
         for (const auto& [angle, wavelength] : pairs) {
             calls.push_back(Call(function, angle, wavelength));
@@ -185,6 +177,15 @@ private:
         RowCheck row(label);
         for (std::size_t i = 0; i < calls.size(); ++i) check(row, i);
         calls_.Done(row);
+    }
+
+    // One row for the calls of a function answering a text or a flag at indices out of range.
+    template <typename DriverCall>
+    void RefusedAt(const char* function, const std::vector<int>& indices, DriverCall driverCall) {
+        const std::vector<std::string> calls = CallsAt(function, indices);
+        OutsideRow(calls, [&](RowCheck& row, std::size_t i) {
+            Refuses(row, calls[i], [&] { return driverCall(indices[i]); });
+        });
     }
 
     // A function answering a number or a value fails with a value of the driver's choice: learnt
@@ -259,24 +260,30 @@ private:
         calls_.Done(progress);
     }
 
+    // The failure value of a function that reads spectra, learnt just outside the geometry, then
+    // the spectra of the first angles angles over indices wavelength indices.
+    template <typename Read>
+    void Spectra(const char* function, int angles, int indices, bool readable, Read read) {
+        const std::vector<std::pair<int, int>> outside = {
+            {-1, 0}, {outsideAngle_, 0}, {0, -1}, {0, outsideWavelength_}};
+        const std::optional<float> failure =
+            FailureValue(CallsAt(function, outside),
+                         [&](std::size_t i) { return read(outside[i].first, outside[i].second); });
+        for (int angle = 0; angle < angles; ++angle) {
+            Spectrum(function, angle, indices, readable, failure, read);
+        }
+    }
+
     // GetSpectralDataAll reads 31 wavelength indices whatever the driver's count: the indices
-    // beyond it must fail too.
+    // past it must fail too.
     void Measurement() {
         const bool measured =
             FlagRow("Measure()", Expect::kSuccess, [&] { return driver_.Measure(); });
         StateRow("IsDataReady()", "Measure()", ExpectedWhen(measured, true),
                  [&] { return driver_.IsDataReady(); });
-        const auto spectralData = [&](int angle, int wavelength) {
-            return driver_.GetSpectralData(angle, wavelength);
-        };
-        const std::vector<std::pair<int, int>> outside = OutsidePairs();
-        const std::optional<float> failure = FailureValue(
-            CallsAt("GetSpectralData", outside),
-            [&](std::size_t i) { return spectralData(outside[i].first, outside[i].second); });
-        const int indices = std::max(wavelengths_, kSpectrumLength);
-        for (int angle = 0; angle < angles_; ++angle) {
-            Spectrum("GetSpectralData", angle, indices, measured, failure, spectralData);
-        }
+        Spectra(
+            "GetSpectralData", angles_, std::max(wavelengths_, kSpectrumLength), measured,
+            [&](int angle, int wavelength) { return driver_.GetSpectralData(angle, wavelength); });
     }
 
     void Samples() {
@@ -290,22 +297,11 @@ private:
         const bool selected =
             count > 0 && FlagRow(Call("SetCurrentSample", newest), Expect::kSuccess,
                                  [&] { return driver_.SetCurrentSample(newest); });
-        const auto sampleData = [&](int angle, int wavelength) {
-            return driver_.GetSampleData(angle, wavelength);
-        };
-        const std::vector<std::pair<int, int>> outside = OutsidePairs();
-        const std::optional<float> failure = FailureValue(
-            CallsAt("GetSampleData", outside),
-            [&](std::size_t i) { return sampleData(outside[i].first, outside[i].second); });
-        for (int angle = 0; selected && angle < angles_; ++angle) {
-            Spectrum("GetSampleData", angle, wavelengths_, true, failure, sampleData);
-        }
-        const std::vector<int> outsideSamples = {-1, std::max(count, 0)};
-        const std::vector<std::string> sampleCalls = CallsAt("SetCurrentSample", outsideSamples);
-        OutsideRow(sampleCalls, [&](RowCheck& row, std::size_t i) {
-            Refuses(row, sampleCalls[i],
-                    [&] { return driver_.SetCurrentSample(outsideSamples[i]); });
-        });
+        Spectra(
+            "GetSampleData", selected ? angles_ : 0, wavelengths_, true,
+            [&](int angle, int wavelength) { return driver_.GetSampleData(angle, wavelength); });
+        RefusedAt("SetCurrentSample", {-1, std::max(count, 0)},
+                  [&](int index) { return driver_.SetCurrentSample(index); });
     }
 
     void Settings() {
