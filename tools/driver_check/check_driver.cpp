@@ -36,9 +36,11 @@ void CheckFileName(const std::string& path, DriverCalls& calls) {
     calls.Done(row);
 }
 
+// What loading left behind, taken at once: the watcher's own calls may change the last error.
 struct Loaded {
     platform::LibraryHandle library;
     std::uint32_t error;
+    std::string loaderMessage;
 };
 
 // By its full path, after readying the process for a driver from its folder, as the plug-in does.
@@ -47,11 +49,11 @@ platform::LibraryHandle Load(const std::string& path, DriverCalls& calls) {
     platform::UseDriverFolder(ModuleDirectoryOf(path));
     const Loaded loaded = calls.Make(row, "loading the library", [&] {
         const platform::LibraryHandle library = platform::OpenLibrary(path.c_str());
-        return Loaded{library, platform::LastError()};
+        return Loaded{library, platform::LastError(), platform::LastLoaderMessage()};
     });
     if (loaded.library == nullptr) {
         row.Show("error " + std::to_string(loaded.error));
-        row.Fail("cannot be loaded: " + Shown(platform::LastLoaderMessage()));
+        row.Fail("cannot be loaded: " + Shown(loaded.loaderMessage));
     } else {
         row.Show("loaded");
     }
