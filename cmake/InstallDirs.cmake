@@ -15,3 +15,15 @@ else()
     # Not cached: it follows the prefix, as GNUInstallDirs' LIBDIR does (lib/<multiarch> for /usr).
     set(PALUMO_PLUGIN_DESTINATION ${CMAKE_INSTALL_LIBDIR}/freerdp2)
 endif()
+
+# The programs that load the plug-in: beside it on Windows, where everything shares one folder;
+# BINDIR on Linux. The documentation: beside them on Windows, in the package's own folder under
+# DATAROOTDIR/doc on Linux, as Debian has it.
+set(PALUMO_DEBIAN_PACKAGE_NAME palumo-client-driver)
+if(WIN32)
+    set(PALUMO_PROGRAM_DESTINATION ${PALUMO_PLUGIN_DESTINATION})
+    set(PALUMO_DOC_DESTINATION ${PALUMO_PLUGIN_DESTINATION})
+else()
+    set(PALUMO_PROGRAM_DESTINATION ${CMAKE_INSTALL_BINDIR})
+    set(PALUMO_DOC_DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${PALUMO_DEBIAN_PACKAGE_NAME})
+endif()

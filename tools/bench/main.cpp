@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     BenchOptions options;
     try {
-        options = ParseBenchOptions(arguments, ProgramFolder(argv[0]) + PluginFileName());
+        options = ParseBenchOptions(arguments, DefaultPluginPath());
     } catch (const UsageError& error) {
         std::cerr << "palumo-bench: " << error.what() << "\n\n" << kBenchUsage;
         return kExitUsage;

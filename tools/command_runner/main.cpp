@@ -19,8 +19,9 @@ const char kUsageText[] =
     "Runs each COMMAND (for example \"Init|sim|\" or \"GetSpectralData|0|5|\") through the\n"
     "plug-in's SimulationExecute and prints \"COMMAND -> REPLY\". Without COMMANDs it reads one\n"
     "command per line from standard input. Blank commands are skipped. The plug-in is loaded\n"
-    "from PATH, by default from the folder of this program, where the build and the packages put\n"
-    "it beside its drivers folder. A COMMAND that starts with \"-\" follows \"--\".\n"
+    "from PATH, by default from the folder of this program when it is there (the build and the\n"
+    "Windows packages put it there), else from FreeRDP's add-in folder, where the Linux package\n"
+    "puts it. A COMMAND that starts with \"-\" follows \"--\".\n"
     "\n"
     "  --plugin PATH   the plug-in library to load\n"
     "  --strict        exit with 1 when a reply is not OK\n"
@@ -52,7 +53,7 @@ bool IsBlank(const std::string& command) {
 
 int main(int argc, char** argv) {
     Arguments arguments;
-    arguments.pluginPath = ProgramFolder(argv[0]) + PluginFileName();
+    arguments.pluginPath = DefaultPluginPath();
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];

@@ -72,7 +72,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string pluginPath = ProgramFolder(argv[0]) + PluginFileName();
+    std::string pluginPath = DefaultPluginPath();
     std::string sample = "Red";
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];

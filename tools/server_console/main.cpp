@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +19,7 @@
 #include "palumo/server/client.h"
 #include "palumo/server/wts_channel.h"
 #include "palumo_version.h"
+#include "program_folder.h"
 #include "rdp_host.h"
 #include "script.h"
 #include "script_error.h"
@@ -56,21 +56,12 @@ std::optional<std::vector<Step>> LoadScript(const Options& options) {
     return ParseScript(file, options.scriptFile);
 }
 
-std::string ProgramFolder() {
-    char path[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
-    if (length <= 0) return ".";
-    const std::string program(path, static_cast<std::size_t>(length));
-    return program.substr(0, program.rfind('/'));
-}
-
 palumo::rdp_host::HostSettings HostSettingsFrom(const Options& options) {
     const std::string folder = ProgramFolder();
-    return {options.bindAddress, options.port,
-            options.certificateFile.empty() ? folder + "/" + DefaultCertificateName
-                                            : options.certificateFile,
-            options.privateKeyFile.empty() ? folder + "/" + DefaultPrivateKeyName
-                                           : options.privateKeyFile};
+    return {
+        options.bindAddress, options.port,
+        options.certificateFile.empty() ? folder + DefaultCertificateName : options.certificateFile,
+        options.privateKeyFile.empty() ? folder + DefaultPrivateKeyName : options.privateKeyFile};
 }
 
 int Report(const Session& session) {
