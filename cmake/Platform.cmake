@@ -25,6 +25,14 @@ else()
         add_compile_options(-fno-gnu-unique)
     endif()
     set(PALUMO_EXPORT_DEFINITION "PALUMO_EXPORT=__attribute__((visibility(\"default\")))")
+    # Hardened as Debian builds its packages (dpkg-buildflags), since the Debian package is made
+    # from this build: checked C library calls where the optimiser can see the sizes (the
+    # sanitizers check more, and do not mix with it), and the relocations resolved at load and
+    # made read-only.
+    if(NOT PALUMO_SANITIZE AND NOT PALUMO_FUZZ)
+        add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+    endif()
+    add_link_options(LINKER:-z,relro LINKER:-z,now)
 endif()
 set(PALUMO_PLATFORM_DIR ${PROJECT_SOURCE_DIR}/src/platform/${PALUMO_PLATFORM})
 

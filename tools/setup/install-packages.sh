@@ -13,10 +13,9 @@ packages=(
   clang libclang-rt-14-dev
   # The locale sources that localedef makes the Linux tests' German locale from.
   locales
-  # The packages: wixl makes the MSI (msitools reads it back), lintian checks the Debian package,
-  # dpkg-shlibdeps (dpkg-dev) computes its dependencies, man renders its manual pages, zip makes
-  # the Windows ZIP.
-  wixl msitools lintian dpkg-dev man-db zip
+  # The packages: wixl makes the MSI, lintian checks the Debian package, dpkg-shlibdeps (dpkg-dev)
+  # computes its dependencies, man renders its manual pages.
+  wixl lintian dpkg-dev man-db
 )
 
 missing=()
