@@ -74,13 +74,15 @@ def example_problems(root, page):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--cmake", required=True, help="the cmake program of the build")
     parser.add_argument("--build", required=True, help="the build tree whose packages to make")
     parser.add_argument("--deb", required=True, help="the package file the build makes")
     parser.add_argument("--root", required=True, help="the scratch root to unpack it into")
     parser.add_argument("--files", required=True, help="the listing of its files under /usr")
     arguments = parser.parse_args()
 
-    subprocess.run(["cmake", "--build", arguments.build, "--target", "packages"], check=True)
+    subprocess.run([arguments.cmake, "--build", arguments.build, "--target", "packages"],
+                   check=True)
     shutil.rmtree(arguments.root, ignore_errors=True)
     os.makedirs(arguments.root)
     subprocess.run(["dpkg-deb", "--extract", arguments.deb, arguments.root], check=True)

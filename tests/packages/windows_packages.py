@@ -49,6 +49,7 @@ def debug_problems(objdump, packaged_dll, debug_file):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--cmake", required=True, help="the cmake program of the build")
     parser.add_argument("--build", required=True, help="the build tree whose packages to make")
     parser.add_argument("--script", required=True, help="make_windows_packages.cmake")
     parser.add_argument("--zip", required=True, help="the ZIP the packages target makes")
@@ -59,8 +60,9 @@ def main():
     parser.add_argument("--objdump", required=True)
     arguments = parser.parse_args()
 
-    subprocess.run(["cmake", "--build", arguments.build, "--target", "packages"], check=True)
-    subprocess.run(["cmake", "-D", "VERSION=" + arguments.older_version,
+    subprocess.run([arguments.cmake, "--build", arguments.build, "--target", "packages"],
+                   check=True)
+    subprocess.run([arguments.cmake, "-D", "VERSION=" + arguments.older_version,
                     "-D", "OUTPUT_DIR=" + arguments.older_dir, "-P", arguments.script], check=True)
     with zipfile.ZipFile(arguments.zip) as archive:
         names = [name for name in archive.namelist() if not name.endswith("/")]
