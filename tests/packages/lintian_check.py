@@ -23,7 +23,7 @@ def main():
     arguments = parser.parse_args()
 
     done = subprocess.run(["lintian", "--display-info", "--pedantic", "--fail-on", "none",
-                           "--no-tag-display-limit", arguments.deb],
+                           "--tag-display-limit", "0", arguments.deb],
                           capture_output=True, text=True)
     print(done.stdout + done.stderr)
     if done.returncode != 0:
