@@ -41,7 +41,7 @@ endfunction()
 # A manual page per program, with the folders this build installs into.
 set(plugin_folder ${CMAKE_INSTALL_PREFIX}/${PALUMO_PLUGIN_DESTINATION})
 set(doc_folder ${CMAKE_INSTALL_PREFIX}/${PALUMO_DOC_DESTINATION})
-foreach(page palumo-run.1)
+foreach(page palumo-run.1 palumo-driver-check.1)
     configure_file(${debian_dir}/${page}.in ${generated_dir}/${page} @ONLY)
     palumo_gzip(${generated_dir}/${page} ${generated_dir}/${page}.gz)
     install(FILES ${generated_dir}/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
@@ -94,4 +94,5 @@ include(CPack)
 add_custom_target(packages
                   COMMAND ${CMAKE_CPACK_COMMAND} --config ${PROJECT_BINARY_DIR}/CPackConfig.cmake
                   WORKING_DIRECTORY ${PROJECT_BINARY_DIR} VERBATIM)
-add_dependencies(packages PalumoClientDriver sim_driver palumo-run debian_files)
+add_dependencies(packages PalumoClientDriver sim_driver palumo-run palumo-driver-check
+                 debian_files)

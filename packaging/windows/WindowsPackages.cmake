@@ -31,4 +31,4 @@ set(PALUMO_MSI_FILE ${PALUMO_PACKAGE_DIR}/${PROJECT_NAME}-${PROJECT_VERSION}-x64
 set(PALUMO_ZIP_FILE ${PALUMO_PACKAGE_DIR}/${PROJECT_NAME}-${PROJECT_VERSION}-x64.zip)
 
 add_custom_target(packages COMMAND ${CMAKE_COMMAND} -P ${PALUMO_WINDOWS_PACKAGES_SCRIPT} VERBATIM)
-add_dependencies(packages PalumoClientDriver sim_driver palumo-run)
+add_dependencies(packages PalumoClientDriver sim_driver palumo-run palumo-driver-check)

@@ -2,8 +2,9 @@
 """The Debian package as a user gets it: made by the build's packages target, then unpacked into a
 scratch root (dpkg-deb -x), as apt would install it under /. It must hold exactly the expected
 files, depend on what its binaries need and on FreeRDP's client library, carry manual pages that
-man renders without a warning, and its palumo-run must find the add-in where the package put it
-and print what its manual page's example shows."""
+man renders without a warning, and the examples of those pages must run from there as they show:
+palumo-run finding the add-in where the package put it, palumo-driver-check finding sim
+conformant."""
 
 import argparse
 import glob
@@ -47,7 +48,8 @@ def man_page_problems(page):
 
 
 def examples(page):
-    """The page's examples of the program: (command line, the lines it prints)."""
+    """The page's examples of its program: (command line, the lines it prints, none when the page
+    shows none)."""
     with gzip.open(page, "rt") as source:
         text = source.read().replace("\\-", "-")
     program = os.path.basename(page).split(".")[0]
@@ -58,15 +60,18 @@ def examples(page):
 
 
 def example_problems(root, page):
+    """Runs each example of the page with the program and the files under /usr from the root: it
+    must succeed and print what the page shows."""
     shown = list(examples(page))
     if not shown:
         return ["%s shows no example to run" % page]
     problems = []
     for command, printed in shown:
-        arguments = shlex.split(command)
-        arguments[0] = os.path.join(root, "usr", "bin", arguments[0])
+        arguments = [os.path.join(root, "usr", "bin", argument) if index == 0 else
+                     root + argument if argument.startswith("/usr/") else argument
+                     for index, argument in enumerate(shlex.split(command))]
         done = subprocess.run(arguments, capture_output=True, text=True, timeout=60)
-        if done.returncode != 0 or done.stdout.splitlines() != printed:
+        if done.returncode != 0 or (printed and done.stdout.splitlines() != printed):
             problems.append("%s: exit %d, printed %r, not %r as its manual page shows; said %r" %
                             (command, done.returncode, done.stdout, printed, done.stderr))
     return problems
