@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """lintian on the Debian package, with its informational tags too: every tag it gives must be one
-of the expected ones (each explained in the README's "Lintian" section), and each expected one must
+of the expected ones (each explained in docs/install.md, "Lintian"), and each expected one must
 still come, so that the list stays true. lintian's whole output is printed (ctest -V shows it)."""
 
 import argparse
