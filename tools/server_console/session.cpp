@@ -62,11 +62,14 @@ bool Session::Run(const Step& step) {
 
 void Session::Listen(std::chrono::milliseconds duration) {
     const auto deadline = Clock::now() + duration;
-    while (const auto message = client_.Unasked(std::max(
-               std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()),
-               std::chrono::milliseconds(0)))) {
-        if (late_ > 0) {
-            --late_;
+    for (;;) {
+        // While a request that timed out is unanswered, what comes is its late reply.
+        const bool late = client_.Unanswered() > 0;
+        const auto message = client_.Unasked(
+            std::max(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()),
+                     std::chrono::milliseconds(0)));
+        if (!message) return;
+        if (late) {
             Print(*message, "late, for a request given up on");
             continue;
         }
@@ -92,15 +95,12 @@ bool Session::Request(const SendRequest& request) {
             reply = client_.Exchange(request.text, timeout_);
         } catch (const palumo::server::Timeout& timeout) {
             // The client gets back in step before the next request, so the script goes on.
-            ++late_;
             Fail(timeout.what());
             return true;
         } catch (const palumo::server::ProtocolError& error) {
             Fail(error.what());
             return false;
         }
-        // In step again: whatever was late has been read and set aside.
-        late_ = 0;
         const Milliseconds roundTrip = Clock::now() - start;
         if (replies_) *replies_ << EncodeEscapes(reply, Runs::Kept) << std::endl;
         if (!Check(request, reply, roundTrip, round)) return true;

@@ -48,8 +48,6 @@ private:
     std::chrono::milliseconds timeout_;
     unsigned long repeat_;
     RequestChannel channel_ = RequestChannel::Command;
-    // Replies still to come for requests that timed out.
-    std::size_t late_ = 0;
     std::size_t requests_ = 0;
     std::size_t problems_ = 0;
 };

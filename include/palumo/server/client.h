@@ -64,6 +64,8 @@ public:
     // reply of a call that timed out (it then needs no resynchronisation), or a message the
     // plug-in should not have sent. Throws ConnectionLost.
     std::optional<std::string> Unasked(std::chrono::milliseconds wait);
+    // Requests sent whose replies have not been read: more than none only after a timeout.
+    std::size_t Unanswered() const { return unanswered_; }
 
     // Whether the plug-in answers the greeting.
     void Hello();
