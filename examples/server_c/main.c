@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
              Call(client, "GetSerialNumber|", value);
     float spectrum[kWavelengths];
     size_t written = 0;
-    if (ok && palumo_spectrum(client, 0, kTimeoutMs, spectrum, kWavelengths, &written) != PALUMO_OK) {
+    if (ok &&
+        palumo_spectrum(client, 0, kTimeoutMs, spectrum, kWavelengths, &written) != PALUMO_OK) {
         printf("GetSpectralDataAll|0| failed: %s\n", palumo_message(client));
         ok = 0;
     }
