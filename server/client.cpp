@@ -1,6 +1,8 @@
 #include "palumo/server/client.h"
 
-#include "command/bar_escape.h"
+#include <algorithm>
+#include <atomic>
+
 #include "reply_values.h"
 
 namespace palumo::server {
@@ -11,49 +13,109 @@ const char kGreeting[] = "Hello|";
 const char kGreetingReply[] = "OK|Hello";
 
 using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// The commands that wait for the instrument, and the one that loads a library.
+const char* const kInstrumentCommands[] = {"Connect",   "Disconnect",   "Execute",
+                                           "Calibrate", "Measure",      "AbortCalibration",
+                                           "Configure", "CalibrateStep"};
+const char kLoadCommand[] = "Init";
+
+milliseconds Left(Clock::time_point deadline) {
+    return std::max(std::chrono::duration_cast<milliseconds>(deadline - Clock::now()),
+                    milliseconds(0));
+}
 
 }  // namespace
 
-Client::Client(std::unique_ptr<Channel> channel, Timeouts timeouts)
-    : channel_(std::move(channel)), timeouts_(timeouts) {}
+struct Client::Shared {
+    explicit Shared(const Timeouts& given) : timeouts(given) {}
 
-std::string Client::Call(const std::string& request, std::chrono::milliseconds timeout) {
+    // Held for a whole call, and for both requests of LastError.
+    std::recursive_timed_mutex turns;
+    // Apart from the turns, so that a call need not wait for another to learn its timeout.
+    std::mutex timeoutsMutex;
+    Timeouts timeouts;
+    // Requests sent whose replies have not been read: more than none only after a timeout.
+    // Changed in turn only; read at any time.
+    std::atomic<std::size_t> unanswered{0};
+};
+
+Client::Client(std::unique_ptr<Channel> channel, Timeouts timeouts)
+    : channel_(std::move(channel)), shared_(std::make_unique<Shared>(timeouts)) {}
+
+Client::Client(Client&&) noexcept = default;
+Client& Client::operator=(Client&&) noexcept = default;
+Client::~Client() = default;
+
+Client::Turn Client::TakeTurn(Clock::time_point deadline) const {
+    Turn turn(shared_->turns, deadline);
+    if (!turn.owns_lock()) throw Timeout("another call of this client did not end in time");
+    return turn;
+}
+
+std::string Client::Call(const std::string& request, milliseconds timeout) {
     return ReplyValue(Exchange(request, timeout));
 }
 
-std::string Client::Exchange(const std::string& request, std::chrono::milliseconds timeout) {
-    if (unanswered_ > 0) Resynchronise();
+std::string Client::Exchange(const std::string& request, milliseconds timeout) {
+    const Clock::time_point deadline = Clock::now() + timeout;
+    const Turn turn = TakeTurn(deadline);
+    if (shared_->unanswered > 0) Resynchronise(deadline);
     channel_->Send(request);
-    ++unanswered_;
-    std::optional<std::string> reply = channel_->Receive(timeout);
+    ++shared_->unanswered;
+    std::optional<std::string> reply = channel_->Receive(Left(deadline));
     if (!reply) {
         throw Timeout("no reply to " + request + " within " + std::to_string(timeout.count()) +
                       " ms");
     }
-    --unanswered_;
+    --shared_->unanswered;
     return std::move(*reply);
 }
 
-std::optional<std::string> Client::Unasked(std::chrono::milliseconds wait) {
+std::optional<std::string> Client::Unasked(milliseconds wait) {
+    const Turn turn = TakeTurn(Clock::now() + wait);
     std::optional<std::string> message = channel_->Receive(wait);
-    if (message && unanswered_ > 0) --unanswered_;
+    if (message && shared_->unanswered > 0) --shared_->unanswered;
     return message;
 }
 
+std::size_t Client::Unanswered() const { return shared_->unanswered; }
+
+Timeouts Client::GetTimeouts() const {
+    const std::lock_guard<std::mutex> lock(shared_->timeoutsMutex);
+    return shared_->timeouts;
+}
+
+void Client::SetTimeouts(const Timeouts& timeouts) {
+    const std::lock_guard<std::mutex> lock(shared_->timeoutsMutex);
+    shared_->timeouts = timeouts;
+}
+
+milliseconds Client::TimeoutFor(const std::string& request) const {
+    const std::string name = request.substr(0, request.find('|'));
+    const Timeouts timeouts = GetTimeouts();
+    if (name == kLoadCommand) return timeouts.load;
+    const bool instrument =
+        std::any_of(std::begin(kInstrumentCommands), std::end(kInstrumentCommands),
+                    [&name](const char* command) { return name == command; });
+    return instrument ? timeouts.instrument : timeouts.quick;
+}
+
 // Every request is answered once and in order: after the replies of the requests given up on,
-// the greeting's answer comes, and then the channel is in step again.
-void Client::Resynchronise() {
+// the greeting's answer comes, and then the channel is in step again. What is not read by the
+// deadline is read by the next call, which sends a greeting of its own to wait for.
+void Client::Resynchronise(Clock::time_point deadline) {
     channel_->Send(kGreeting);
-    ++unanswered_;
-    const Clock::time_point deadline = Clock::now() + timeouts_.resynchronise;
+    ++shared_->unanswered;
+    const Clock::time_point until = std::min(deadline, Clock::now() + GetTimeouts().resynchronise);
     std::string last;
-    while (unanswered_ > 0) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    while (shared_->unanswered > 0) {
+        const milliseconds left = Left(until);
         const std::optional<std::string> reply =
             left.count() > 0 ? channel_->Receive(left) : std::nullopt;
-        if (!reply) throw Timeout("the plug-in did not answer the requests given up on");
-        --unanswered_;
+        if (!reply) throw Timeout("the plug-in did not answer the requests given up on in time");
+        --shared_->unanswered;
         last = *reply;
     }
     if (last != kGreetingReply) {
@@ -61,66 +123,65 @@ void Client::Resynchronise() {
     }
 }
 
-std::string Client::Command(const std::string& name, const std::vector<std::string>& parameters,
-                            std::chrono::milliseconds timeout) {
-    return Call(RequestText(name, parameters), timeout.count() > 0 ? timeout : timeouts_.quick);
+std::string Client::Command(const std::string& name, const std::vector<std::string>& parameters) {
+    const std::string request = RequestText(name, parameters);
+    return Call(request, TimeoutFor(request));
 }
 
-bool Client::Flag(const std::string& name, const std::vector<std::string>& parameters,
-                  std::chrono::milliseconds timeout) {
-    return FlagValue(Command(name, parameters, timeout));
+bool Client::Flag(const std::string& name, const std::vector<std::string>& parameters) {
+    return FlagValue(Command(name, parameters));
 }
 
 int Client::Number(const std::string& name, const std::vector<std::string>& parameters) {
-    return WholeValue(Command(name, parameters, {}));
+    return WholeValue(Command(name, parameters));
 }
 
 void Client::Hello() {
-    if (Command("Hello", {}, {}) != "Hello") throw ProtocolError("the greeting was not returned");
+    if (Command("Hello") != "Hello") throw ProtocolError("the greeting was not returned");
 }
 
-void Client::Init(const std::string& driver) { Command("Init", {driver}, timeouts_.load); }
+std::string Client::PluginVersion() { return Command("GetPluginVersion"); }
 
-bool Client::Connect() { return Flag("Connect", {}, timeouts_.instrument); }
-bool Client::Disconnect() { return Flag("Disconnect", {}, timeouts_.instrument); }
+void Client::Init(const std::string& driver) { Command("Init", {driver}); }
+
+bool Client::Connect() { return Flag("Connect"); }
+bool Client::Disconnect() { return Flag("Disconnect"); }
 bool Client::IsConnected() { return Flag("IsConnected"); }
-std::string Client::SerialNumber() { return Command("GetSerialNumber", {}, {}); }
+std::string Client::SerialNumber() { return Command("GetSerialNumber"); }
 bool Client::SetLanguage(unsigned short language) {
     return Flag("SetLanguage", {std::to_string(language)});
 }
 DriverError Client::LastError() {
+    // Both in one turn: another thread's request could change the driver's last error between.
+    const Turn turn = TakeTurn(Clock::now() + GetTimeouts().quick);
     const int code = Number("GetLastErrorCode");
-    return {code, Command("GetLastErrorString", {}, {})};
+    return {code, Command("GetLastErrorString")};
 }
-std::string Client::Execute(const std::string& text) {
-    return Command("Execute", {text}, timeouts_.instrument);
-}
+std::string Client::Execute(const std::string& text) { return Command("Execute", {text}); }
 
 int Client::AngleCount() { return Number("GetAngles"); }
 std::string Client::AngleName(int angle) {
-    return Command("GetAngleValue", {std::to_string(angle)}, {});
+    return Command("GetAngleValue", {std::to_string(angle)});
 }
 int Client::WavelengthCount() { return Number("GetWavelengths"); }
 int Client::Wavelength(int index) { return Number("GetWavelengthValue", {std::to_string(index)}); }
 
-std::string Client::CalibrationSteps() { return Command("GetCalSteps", {}, {}); }
-std::string Client::CalibrationMode() { return Command("GetCalMode", {}, {}); }
-bool Client::CalibrateStep(const std::string& step) {
-    return Flag("CalibrateStep", {step}, timeouts_.instrument);
-}
-bool Client::Calibrate() { return Flag("Calibrate", {}, timeouts_.instrument); }
+std::string Client::CalibrationSteps() { return Command("GetCalSteps"); }
+std::string Client::CalibrationMode() { return Command("GetCalMode"); }
+bool Client::CalibrateStep(const std::string& step) { return Flag("CalibrateStep", {step}); }
+bool Client::Calibrate() { return Flag("Calibrate"); }
 int Client::CalibrationStatus() { return Number("GetCalStatus"); }
 int Client::CalibrationProgress() { return Number("GetCalProgress"); }
-bool Client::AbortCalibration() { return Flag("AbortCalibration", {}, timeouts_.instrument); }
+bool Client::AbortCalibration() { return Flag("AbortCalibration"); }
 
-bool Client::Measure() { return Flag("Measure", {}, timeouts_.instrument); }
+bool Client::Measure() { return Flag("Measure"); }
 bool Client::IsDataReady() { return Flag("IsDataReady"); }
 float Client::SpectralValue(int angle, int wavelength) {
     return FloatValue(
-        Command("GetSpectralData", {std::to_string(angle), std::to_string(wavelength)}, {}));
+        Command("GetSpectralData", {std::to_string(angle), std::to_string(wavelength)}));
 }
 std::vector<float> Client::Spectrum(int angle) {
-    return SpectrumValue(Command("GetSpectralDataAll", {std::to_string(angle)}, {}));
+    return SpectrumValue(Command("GetSpectralDataAll", {std::to_string(angle)}));
 }
 
 bool Client::ClearSamples() { return Flag("ClearSamples"); }
@@ -130,21 +191,21 @@ bool Client::SetCurrentSample(int index) {
 }
 float Client::SampleValue(int angle, int wavelength) {
     return FloatValue(
-        Command("GetSampleData", {std::to_string(angle), std::to_string(wavelength)}, {}));
+        Command("GetSampleData", {std::to_string(angle), std::to_string(wavelength)}));
 }
 
-bool Client::Configure() { return Flag("Configure", {}, timeouts_.instrument); }
+bool Client::Configure() { return Flag("Configure"); }
 std::vector<std::string> Client::AvailableSettings() {
-    return SplitEscaped(Command("GetAvailableSettings", {}, {}));
+    return SplitEscaped(Command("GetAvailableSettings"));
 }
 std::string Client::SettingOptions(const std::string& setting) {
-    return Command("GetSettingOptions", {setting}, {});
+    return Command("GetSettingOptions", {setting});
 }
 std::string Client::Option(const std::string& name) {
-    return UnescapeBar(Command("GetOption", {EscapeBar(name)}, {}));
+    return UnescapedValue(Command("GetOption", {EscapedParameter(name)}));
 }
 bool Client::SetOption(const std::string& name, const std::string& value) {
-    return Flag("SetOption", {EscapeBar(name), EscapeBar(value)});
+    return Flag("SetOption", {EscapedParameter(name), EscapedParameter(value)});
 }
 
 }  // namespace palumo::server

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <thread>
 
+#include "palumo/server/client.h"
 #include "plugin_library.h"
 
 namespace palumo::server {
@@ -37,9 +38,10 @@ public:
         if (!changed_.wait_for(lock, timeout, [this] { return !replies_.empty(); })) {
             return std::nullopt;
         }
-        std::string reply = std::move(replies_.front());
+        Reply reply = std::move(replies_.front());
         replies_.pop_front();
-        return reply;
+        if (!reply.broken.empty()) throw ProtocolError(reply.broken);
+        return std::move(reply.text);
     }
 
 private:
@@ -51,10 +53,24 @@ private:
             const std::string request = std::move(requests_.front());
             requests_.pop_front();
             lock.unlock();
-            std::string reply = plugin_.Execute(request);
+            Reply reply = Executed(request);
             lock.lock();
             replies_.push_back(std::move(reply));
             changed_.notify_all();
+        }
+    }
+
+    // The reply, or why the plug-in's answer could not be read.
+    struct Reply {
+        std::string text;
+        std::string broken;
+    };
+
+    Reply Executed(const std::string& request) const {
+        try {
+            return {plugin_.Execute(request), {}};
+        } catch (const std::runtime_error& error) {
+            return {{}, error.what()};
         }
     }
 
@@ -62,7 +78,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<std::string> requests_;
-    std::deque<std::string> replies_;
+    std::deque<Reply> replies_;
     bool stopping_ = false;
     // Last: it starts running at once and must find everything above made.
     std::thread thread_;

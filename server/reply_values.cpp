@@ -1,9 +1,12 @@
 #include "reply_values.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <stdexcept>
 #include <system_error>
 
+#include "command/bar_escape.h"
 #include "palumo/server/client.h"
 
 namespace palumo::server {
@@ -56,7 +59,28 @@ std::string RequestText(const std::string& name, const std::vector<std::string>&
     return request;
 }
 
+std::string EscapedParameter(const std::string& text) {
+    if (text.find(kEscapedSeparator) != std::string::npos) {
+        throw std::invalid_argument("\"" + text + "\" holds \"" + kEscapedSeparator +
+                                    "\", which the plug-in would read as \"|\"");
+    }
+    return EscapeBar(text);
+}
+
+std::string UnescapedValue(const std::string& text) { return UnescapeBar(text); }
+
+bool IsCommandText(const std::string& request) {
+    const std::string::size_type end = request.find(kSeparator);
+    return end != std::string::npos && end > 0 &&
+           std::all_of(request.begin(), request.begin() + end,
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
 std::string ReplyValue(const std::string& reply) {
+    // A zero byte would end the value early for every caller that reads it as a C string.
+    if (reply.find('\0') != std::string::npos) {
+        throw ProtocolError("a reply holds a zero byte");
+    }
     const std::string ok = std::string(kOk) + kSeparator;
     const std::string error = std::string(kError) + kSeparator;
     if (reply == kOk) return "";

@@ -10,7 +10,18 @@ namespace palumo::server {
 // which would cut it short.
 std::string RequestText(const std::string& name, const std::vector<std::string>& parameters);
 
-// The value of an "OK" reply; throws CommandError for "ERROR", ProtocolError for anything else.
+// A parameter as the plug-in reads it back, "|" escaped as "&vert;". Throws std::invalid_argument
+// for a text that holds "&vert;" itself, which would come back as "|".
+std::string EscapedParameter(const std::string& text);
+
+// A value from a reply with each "&vert;" back as "|".
+std::string UnescapedValue(const std::string& text);
+
+// Whether the request is a command text: a name of letters and digits, then "|".
+bool IsCommandText(const std::string& request);
+
+// The value of an "OK" reply; throws CommandError for "ERROR", ProtocolError for anything else
+// and for a reply that holds a zero byte.
 std::string ReplyValue(const std::string& reply);
 
 // The typed values; each throws ProtocolError for a text that is not one.

@@ -1,11 +1,14 @@
 #include "plugin_library.h"
 
-#include <memory>
 #include <stdexcept>
 
+#include "palumo/protocol.h"
+
 namespace {
-// Larger than any reply: the biggest, a whole spectrum, is well under 1 KiB.
-const std::size_t kReplyCapacity = 1 << 16;
+
+// Room for the longest reply the channel carries and its terminating zero.
+const std::size_t kReplyCapacity = PALUMO_REPLY_LIMIT + 1;
+
 }  // namespace
 
 PluginLibrary::PluginLibrary(const std::string& path)
@@ -29,9 +32,15 @@ platform::GenericFunction PluginLibrary::Find(const char* name) const {
 }
 
 std::string PluginLibrary::Execute(const std::string& command) const {
-    // Left uninitialised: clearing 64 KiB would cost more than most requests.
-    const std::unique_ptr<char[]> reply(new char[kReplyCapacity]);
+    char reply[kReplyCapacity];
     std::uint32_t length = 0;
-    simulationExecute(command.c_str(), reply.get(), kReplyCapacity, &length);
-    return std::string(reply.get(), length);
+    simulationExecute(command.c_str(), reply, kReplyCapacity, &length);
+    // Every reply holds at least "OK" or "ERROR": none copied means it did not fit, and then the
+    // channel would not have carried it either.
+    if (length == 0) return PALUMO_RESPONSE_TOO_LONG;
+    if (length >= kReplyCapacity) {
+        throw std::runtime_error("the plug-in reported a reply of " + std::to_string(length) +
+                                 " bytes in a buffer of " + std::to_string(kReplyCapacity));
+    }
+    return std::string(reply, length);
 }

@@ -19,7 +19,9 @@ public:
     PluginLibrary& operator=(const PluginLibrary&) = delete;
 
     platform::GenericFunction Find(const char* name) const;
-    // Runs one command with a buffer large enough for any reply; "" when none was copied.
+    // Runs one command and answers as the plug-in's channel would: a reply longer than the
+    // channel carries is "ERROR|Response too long". Throws std::runtime_error when the plug-in
+    // reports a reply longer than the buffer it was given, which is then never read.
     std::string Execute(const std::string& command) const;
 
     SimulationExecuteFunction simulationExecute;

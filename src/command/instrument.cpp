@@ -6,6 +6,7 @@
 
 #include "command/command_text.h"
 #include "log/log.h"
+#include "palumo_version.h"
 
 namespace {
 
@@ -13,6 +14,9 @@ const char kGreeting[] = "Hello";
 const char kInit[] = "Init";
 
 Result Greeting(const std::string&, const Parameters&) { return Result(true, kGreeting); }
+
+// Which plug-in a server talks to, so that it can tell what to expect of it.
+Result PluginVersion(const std::string&, const Parameters&) { return Result(true, PALUMO_VERSION); }
 
 // "Command NAME (first, second)": the parameters may be long, so they are not copied into it.
 LogPieces CommandLine(const std::string& name, const Parameters& parameters) {
@@ -35,6 +39,7 @@ LogPieces CommandLine(const std::string& name, const Parameters& parameters) {
 
 Instrument::Instrument() {
     commandTable_[kGreeting] = &Greeting;
+    commandTable_["GetPluginVersion"] = &PluginVersion;
     Add("AbortCalibration", &Instrument::AbortCalibration);
     Add("Calibrate", &Instrument::Calibrate);
     Add("CalibrateStep", &Instrument::CalibrateStep);

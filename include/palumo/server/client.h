@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -32,6 +33,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// How long calls wait. Each call's timeout bounds the whole call: waiting for another thread's
+// call of the same client, resynchronising after an earlier timeout, and the reply.
 struct Timeouts {
     // Most commands answer at once.
     std::chrono::milliseconds quick{5000};
@@ -39,7 +42,9 @@ struct Timeouts {
     std::chrono::milliseconds load{15000};
     // Measuring and calibrating take the instrument's time.
     std::chrono::milliseconds instrument{60000};
-    // Waiting for the replies of abandoned requests, which may still be running, and the greeting.
+    // Within one call, the longest wait for the replies of abandoned requests, which may still be
+    // running, and the greeting; the call's own timeout bounds it too. A resynchronisation that
+    // does not end in time goes on at the next call.
     std::chrono::milliseconds resynchronise{120000};
 };
 
@@ -49,10 +54,22 @@ struct DriverError {
     std::string text;
 };
 
-// One call at a time: the client is not for several threads at once.
+// What a call throws:
+// - CommandError: the plug-in answered "ERROR|message";
+// - Timeout: no reply within the call's timeout (the next call resynchronises first);
+// - ProtocolError: a reply outside the protocol (open a new channel and client);
+// - ConnectionLost (channel.h): the connection is gone (open a new channel and client);
+// - std::invalid_argument: a parameter that the request could not carry as it is ("|", a zero
+//   byte, or an escaped "&vert;" that the plug-in would read as "|"); nothing was sent.
+//
+// Threads may share a client: its calls take turns, so each gets its own reply. A typed call that
+// sends two requests (LastError) sends them in one turn.
 class Client {
 public:
     explicit Client(std::unique_ptr<Channel> channel, Timeouts timeouts = {});
+    Client(Client&&) noexcept;
+    Client& operator=(Client&&) noexcept;
+    ~Client();
 
     // Sends the request and returns the reply's value (what follows "OK|", "" for a bare "OK").
     // Throws CommandError, Timeout, ProtocolError, ConnectionLost.
@@ -65,10 +82,19 @@ public:
     // plug-in should not have sent. Throws ConnectionLost.
     std::optional<std::string> Unasked(std::chrono::milliseconds wait);
     // Requests sent whose replies have not been read: more than none only after a timeout.
-    std::size_t Unanswered() const { return unanswered_; }
+    std::size_t Unanswered() const;
+
+    Timeouts GetTimeouts() const;
+    void SetTimeouts(const Timeouts& timeouts);
+    // The timeout the typed calls give the request: load for Init, instrument for the commands
+    // that wait for the instrument, quick for the rest.
+    std::chrono::milliseconds TimeoutFor(const std::string& request) const;
 
     // Whether the plug-in answers the greeting.
     void Hello();
+    // The plug-in's version ("1.0.0"). A plug-in older than the request answers it with
+    // CommandError("Unknown command \"GetPluginVersion\"").
+    std::string PluginVersion();
     void Init(const std::string& driver);
 
     bool Connect();
@@ -111,17 +137,21 @@ public:
     bool SetOption(const std::string& name, const std::string& value);
 
 private:
-    std::string Command(const std::string& name, const std::vector<std::string>& parameters,
-                        std::chrono::milliseconds timeout);
-    bool Flag(const std::string& name, const std::vector<std::string>& parameters = {},
-              std::chrono::milliseconds timeout = {});
+    using Turn = std::unique_lock<std::recursive_timed_mutex>;
+
+    // This thread's turn, once the calls of other threads are done; Timeout when they are not done
+    // by the deadline.
+    Turn TakeTurn(std::chrono::steady_clock::time_point deadline) const;
+    std::string Command(const std::string& name, const std::vector<std::string>& parameters = {});
+    bool Flag(const std::string& name, const std::vector<std::string>& parameters = {});
     int Number(const std::string& name, const std::vector<std::string>& parameters = {});
-    void Resynchronise();
+    void Resynchronise(std::chrono::steady_clock::time_point deadline);
 
     std::unique_ptr<Channel> channel_;
-    Timeouts timeouts_;
-    // Requests sent whose replies have not been read: more than none only after a timeout.
-    std::size_t unanswered_ = 0;
+    // What the threads that share the client share, behind a pointer so that a client can still be
+    // moved: the turns of the calls, the timeouts and the count of unanswered requests.
+    struct Shared;
+    std::unique_ptr<Shared> shared_;
 };
 
 }  // namespace palumo::server

@@ -20,6 +20,9 @@ public:
     InProcessChannel& operator=(const InProcessChannel&) = delete;
 
     void Send(const std::string& request) override;
+    // Replies as the channel carries them: one longer than a channel chunk is
+    // "ERROR|Response too long". Throws ProtocolError (client.h) when the plug-in reported a reply
+    // longer than the buffer it was given.
     std::optional<std::string> Receive(std::chrono::milliseconds timeout) override;
 
 private:
