@@ -64,20 +64,34 @@ std::string Client::Exchange(const std::string& request, milliseconds timeout) {
     if (shared_->unanswered > 0) Resynchronise(deadline);
     channel_->Send(request);
     ++shared_->unanswered;
-    std::optional<std::string> reply = channel_->Receive(Left(deadline));
+    std::optional<std::string> reply = Next(Left(deadline));
     if (!reply) {
         throw Timeout("no reply to " + request + " within " + std::to_string(timeout.count()) +
                       " ms");
     }
-    --shared_->unanswered;
     return std::move(*reply);
 }
 
 std::optional<std::string> Client::Unasked(milliseconds wait) {
     const Turn turn = TakeTurn(Clock::now() + wait);
-    std::optional<std::string> message = channel_->Receive(wait);
-    if (message && shared_->unanswered > 0) --shared_->unanswered;
+    return Next(wait);
+}
+
+std::optional<std::string> Client::Next(milliseconds wait) {
+    std::optional<std::string> message;
+    try {
+        message = channel_->Receive(wait);
+    } catch (const ProtocolError&) {
+        // A reply came, even if it could not be read: it answered a request.
+        Answered();
+        throw;
+    }
+    if (message) Answered();
     return message;
+}
+
+void Client::Answered() {
+    if (shared_->unanswered > 0) --shared_->unanswered;
 }
 
 std::size_t Client::Unanswered() const { return shared_->unanswered; }
@@ -112,10 +126,8 @@ void Client::Resynchronise(Clock::time_point deadline) {
     std::string last;
     while (shared_->unanswered > 0) {
         const milliseconds left = Left(until);
-        const std::optional<std::string> reply =
-            left.count() > 0 ? channel_->Receive(left) : std::nullopt;
+        const std::optional<std::string> reply = left.count() > 0 ? Next(left) : std::nullopt;
         if (!reply) throw Timeout("the plug-in did not answer the requests given up on in time");
-        --shared_->unanswered;
         last = *reply;
     }
     if (last != kGreetingReply) {

@@ -59,11 +59,37 @@ TEST_F(ClientTest, ErrorsAndRepliesOutsideTheProtocolAreTyped) {
     EXPECT_THROW(client.IsConnected(), palumo::server::ProtocolError);
     EXPECT_THROW(client.AngleCount(), palumo::server::ProtocolError);
     EXPECT_THROW(client.Hello(), palumo::server::ProtocolError);
-    // A parameter that would end early never goes out.
+    // A parameter that would end early, or come back otherwise than it went, never goes out.
     EXPECT_THROW(client.Execute("a|b"), std::invalid_argument);
     EXPECT_THROW(client.CalibrateStep(std::string("w\0", 2)), std::invalid_argument);
+    EXPECT_THROW(client.SetOption("Label", "a&vert;b"), std::invalid_argument);
+    EXPECT_THROW(client.Option("a&vert;b"), std::invalid_argument);
     EXPECT_EQ(sent.size(), 5u);
     EXPECT_THROW(client.Hello(), palumo::server::ConnectionLost);
+}
+
+TEST_F(ClientTest, AReplyWithAZeroByteIsNoValue) {
+    Client client = Scripted({std::string("OK|SIM\0-0001", 12), std::string("ERROR|a\0b", 9)});
+    EXPECT_THROW(client.SerialNumber(), palumo::server::ProtocolError);
+    EXPECT_THROW(client.Measure(), palumo::server::ProtocolError);
+}
+
+TEST_F(ClientTest, EachRequestHasTheTimeoutOfItsKind) {
+    palumo::server::Timeouts timeouts;
+    timeouts.quick = std::chrono::milliseconds(1);
+    timeouts.load = std::chrono::milliseconds(2);
+    timeouts.instrument = std::chrono::milliseconds(3);
+    Client client(std::make_unique<ScriptedChannel>(&sent, Script{}), timeouts);
+    const std::vector<std::pair<std::string, std::chrono::milliseconds>> kinds = {
+        {"Init|sim|", timeouts.load},
+        {"Measure|", timeouts.instrument},
+        {"Execute|slow 9|", timeouts.instrument},
+        {"CalibrateStep|White|", timeouts.instrument},
+        {"GetAngles|", timeouts.quick},
+        {"Hello", timeouts.quick},
+    };
+    for (const auto& [request, timeout] : kinds)
+        EXPECT_EQ(client.TimeoutFor(request), timeout) << request;
 }
 
 TEST_F(ClientTest, AfterATimeoutTheLateReplyIsDroppedAndEachCallGetsItsOwnAnswer) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
+#include "palumo/protocol.h"
 #include "palumo/server/client.h"
 #include "scratch_log.h"
 
@@ -55,6 +58,49 @@ TEST(InProcessClient, ACallThatTimesOutOnASlowInstrumentLeavesTheNextCallItsOwnA
     // Measure's "OK|true" arrives while the client resynchronises, and is not taken for this.
     EXPECT_EQ(client.SampleCount(), 1);
     EXPECT_TRUE(client.IsDataReady());
+}
+
+// A call's timeout bounds the whole call: one that finds the plug-in still busy with a request
+// given up on does not wait for it past its own timeout, and the waiting goes on at the next call.
+TEST(InProcessClient, ACallsTimeoutBoundsTheResynchronisationToo) {
+    using Clock = std::chrono::steady_clock;
+    const ScratchLog log;
+    palumo::server::Timeouts timeouts;
+    timeouts.instrument = 200ms;
+    Client client = InProcess(timeouts);
+    client.Init("sim");
+    ASSERT_TRUE(client.Connect());
+    ASSERT_TRUE(client.Calibrate());
+    ASSERT_EQ(client.Execute("slow 1500"), "ok");
+    EXPECT_THROW(client.Measure(), palumo::server::Timeout);
+    const Clock::time_point began = Clock::now();
+    EXPECT_THROW(client.Call("IsConnected|", 300ms), palumo::server::Timeout);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began);
+    EXPECT_LT(took, 800ms) << "a 300 ms call waited for the slow Measure";
+    EXPECT_EQ(client.Call("GetSerialNumber|", 5s), "SIM-0001");
+    std::cout << "a 300 ms call behind a slow Measure returned after " << took.count()
+              << " ms; the next call got its own answer" << std::endl;
+}
+
+// The in-process road answers as the channel does, and a plug-in's impossible reply is never read.
+TEST(InProcessClient, RepliesTheChannelWouldNotCarryAreNoValues) {
+    const ScratchLog log;
+    Client client = InProcess();
+    client.Init("sim");
+    const std::string label(PALUMO_REPLY_LIMIT, 'x');
+    ASSERT_TRUE(client.SetOption("Label", label));
+    try {
+        client.Option("Label");
+        FAIL() << "a reply longer than a chunk came through";
+    } catch (const palumo::server::CommandError& error) {
+        EXPECT_STREQ(error.what(), "Response too long");
+    }
+
+    Client misreporting(std::make_unique<InProcessChannel>(PALUMO_MISREPORTING_PLUGIN_PATH));
+    EXPECT_THROW(misreporting.Call("Long|", 5s), palumo::server::CommandError);
+    EXPECT_THROW(misreporting.Call("Overlong|", 5s), palumo::server::ProtocolError);
+    EXPECT_THROW(misreporting.Call("Zero|", 5s), palumo::server::ProtocolError);
+    EXPECT_EQ(misreporting.Call("Other|", 5s), "");
 }
 
 }  // namespace

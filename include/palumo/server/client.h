@@ -146,6 +146,9 @@ private:
     bool Flag(const std::string& name, const std::vector<std::string>& parameters = {});
     int Number(const std::string& name, const std::vector<std::string>& parameters = {});
     void Resynchronise(std::chrono::steady_clock::time_point deadline);
+    // The next message within the wait, counted as an answer when one came.
+    std::optional<std::string> Next(std::chrono::milliseconds wait);
+    void Answered();
 
     std::unique_ptr<Channel> channel_;
     // What the threads that share the client share, behind a pointer so that a client can still be
