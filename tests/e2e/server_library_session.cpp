@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "bench_statistics.h"
+#include "palumo/rdp_host.h"
 #include "palumo/server/client.h"
 #include "palumo/server/palumo_server.h"
 #include "palumo/server/wts_channel.h"
-#include "palumo/rdp_host.h"
 
 namespace {
 

@@ -45,16 +45,25 @@ TEST(InProcessClient, RunsAWholeMeasuringSession) {
     EXPECT_EQ(client.SampleCount(), 1);
 }
 
-TEST(InProcessClient, ACallThatTimesOutOnASlowInstrumentLeavesTheNextCallItsOwnAnswer) {
-    const ScratchLog log;
-    palumo::server::Timeouts timeouts;
-    timeouts.instrument = 200ms;
-    Client client = InProcess(timeouts);
+// A client whose Measure, made slow, has just timed out after 200 ms.
+void GiveUpOnASlowMeasure(Client& client, const std::string& slow) {
     client.Init("sim");
     ASSERT_TRUE(client.Connect());
     ASSERT_TRUE(client.Calibrate());
-    EXPECT_EQ(client.Execute("slow 1000"), "ok");
+    ASSERT_EQ(client.Execute(slow), "ok");
     EXPECT_THROW(client.Measure(), palumo::server::Timeout);
+}
+
+palumo::server::Timeouts QuickInstrument() {
+    palumo::server::Timeouts timeouts;
+    timeouts.instrument = 200ms;
+    return timeouts;
+}
+
+TEST(InProcessClient, ACallThatTimesOutOnASlowInstrumentLeavesTheNextCallItsOwnAnswer) {
+    const ScratchLog log;
+    Client client = InProcess(QuickInstrument());
+    GiveUpOnASlowMeasure(client, "slow 1000");
     // Measure's "OK|true" arrives while the client resynchronises, and is not taken for this.
     EXPECT_EQ(client.SampleCount(), 1);
     EXPECT_TRUE(client.IsDataReady());
@@ -65,14 +74,8 @@ TEST(InProcessClient, ACallThatTimesOutOnASlowInstrumentLeavesTheNextCallItsOwnA
 TEST(InProcessClient, ACallsTimeoutBoundsTheResynchronisationToo) {
     using Clock = std::chrono::steady_clock;
     const ScratchLog log;
-    palumo::server::Timeouts timeouts;
-    timeouts.instrument = 200ms;
-    Client client = InProcess(timeouts);
-    client.Init("sim");
-    ASSERT_TRUE(client.Connect());
-    ASSERT_TRUE(client.Calibrate());
-    ASSERT_EQ(client.Execute("slow 1500"), "ok");
-    EXPECT_THROW(client.Measure(), palumo::server::Timeout);
+    Client client = InProcess(QuickInstrument());
+    GiveUpOnASlowMeasure(client, "slow 1500");
     const Clock::time_point began = Clock::now();
     EXPECT_THROW(client.Call("IsConnected|", 300ms), palumo::server::Timeout);
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began);

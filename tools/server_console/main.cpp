@@ -16,11 +16,11 @@
 
 #include "interactive.h"
 #include "options.h"
+#include "palumo/rdp_host.h"
 #include "palumo/server/client.h"
 #include "palumo/server/wts_channel.h"
 #include "palumo_version.h"
 #include "program_folder.h"
-#include "palumo/rdp_host.h"
 #include "script.h"
 #include "script_error.h"
 #include "session.h"
