@@ -1,6 +1,6 @@
 # The Debian package: what `cmake --install` puts under /usr, with what Debian asks of a package
 # beside it: a manual page per program, the licence as a machine-readable copyright file and the
-# Debian changelog, the last two compressed as Debian has them.
+# Debian changelog, and the documents compressed as Debian's policy has them.
 set(debian_dir ${CMAKE_CURRENT_LIST_DIR})
 set(generated_dir ${CMAKE_CURRENT_BINARY_DIR}/debian)
 set(PALUMO_DEBIAN_RELEASE 1)
@@ -49,6 +49,15 @@ endforeach()
 palumo_gzip(${debian_dir}/changelog ${generated_dir}/changelog.Debian.gz)
 install(FILES ${generated_dir}/copyright ${generated_dir}/changelog.Debian.gz
         DESTINATION ${PALUMO_DOC_DESTINATION})
+# Debian's policy compresses documents over 4 kB; every one of these is, and compressing them all
+# keeps the listing from depending on their sizes.
+file(GLOB documents RELATIVE ${PROJECT_SOURCE_DIR} CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
+file(MAKE_DIRECTORY ${generated_dir}/docs)
+foreach(document README.md ${documents})
+    get_filename_component(folder ${document} DIRECTORY)
+    palumo_gzip(${PROJECT_SOURCE_DIR}/${document} ${generated_dir}/${document}.gz)
+    install(FILES ${generated_dir}/${document}.gz DESTINATION ${PALUMO_DOC_DESTINATION}/${folder})
+endforeach()
 add_custom_target(debian_files ALL DEPENDS ${compressed})
 
 set(CPACK_GENERATOR DEB)
@@ -64,8 +73,10 @@ with /vc:PalumoClientDriver: it runs the commands the server sends on its
 channels against the instrument's driver library and answers on them.
 .
 The package holds the add-in, the simulated instrument sim, with which a server
-application can be developed without hardware, and palumo-run, which runs
-commands through the add-in without a connection.")
+application can be developed without hardware, and two programs: palumo-run,
+which runs commands through the add-in without a connection, and
+palumo-driver-check, which checks an instrument's driver library before it is
+used with the add-in.")
 set(CPACK_PACKAGE_CONTACT ${PALUMO_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_OUTPUT_FILE_PREFIX ${PALUMO_PACKAGE_DIR})

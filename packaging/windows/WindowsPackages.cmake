@@ -21,6 +21,9 @@ foreach(reg register.reg unregister.reg)
     install(FILES ${generated_dir}/${reg} DESTINATION ${PALUMO_PLUGIN_DESTINATION})
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${PALUMO_DOC_DESTINATION} RENAME LICENSE.txt)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${PALUMO_DOC_DESTINATION})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${PALUMO_DOC_DESTINATION}/docs
+        FILES_MATCHING PATTERN "*.md")
 
 # Found here, checked when the packages are made: a build without them still configures.
 find_program(PALUMO_WIXL wixl)
