@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """The Debian package as a user gets it: made by the build's packages target, then unpacked into a
 scratch root (dpkg-deb -x), as apt would install it under /. It must hold exactly the expected
-files, depend on what its binaries need and on FreeRDP's client library, carry manual pages that
-man renders without a warning, and the examples of those pages must run from there as they show:
-palumo-run finding the add-in where the package put it, palumo-driver-check finding sim
-conformant."""
+files (its documents compressed), depend on what its binaries need and on FreeRDP's client
+library, name each of its programs in its description, carry manual pages that man renders
+without a warning, and the examples of those pages must run from there as they show: palumo-run
+finding the add-in where the package put it, palumo-driver-check finding sim conformant."""
 
 import argparse
 import glob
@@ -94,6 +94,10 @@ def main():
     usr = os.path.join(arguments.root, "usr")
     problems = listing_problems(arguments.deb, files_below(usr), expected_files(arguments.files))
     problems += control_problems(arguments.deb)
+    description = field(arguments.deb, "Description")
+    problems += ["the description does not name %s" % program
+                 for program in os.listdir(os.path.join(usr, "bin"))
+                 if not re.search(r"\b%s\b" % re.escape(program), description)]
     for page in glob.glob(os.path.join(usr, "share", "man", "man*", "*.gz")):
         problems += man_page_problems(page) + example_problems(arguments.root, page)
     return report(problems)
