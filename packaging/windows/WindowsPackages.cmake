@@ -1,6 +1,7 @@
 # The Windows packages: an MSI that installs per machine into Program Files and registers the
 # plug-in with the Remote Desktop client, and a ZIP of the same files, for installing by hand or by
-# group policy, with .reg files that register and unregister it for one user. Both carry the
+# group policy, with .reg files that register and unregister it for one user; and the SDK's ZIP,
+# those files with the SDK beside them, for developers. Both carry the
 # plug-in without its debugging information, which stays in the build tree beside the built DLL
 # (PalumoClientDriver.dll.debug) for support.
 set(windows_dir ${CMAKE_CURRENT_LIST_DIR})
@@ -34,6 +35,8 @@ configure_file(${windows_dir}/make_packages.cmake.in ${generated_dir}/make_packa
 file(GENERATE OUTPUT ${PALUMO_WINDOWS_PACKAGES_SCRIPT} INPUT ${generated_dir}/make_packages.cmake.in)
 set(PALUMO_MSI_FILE ${PALUMO_PACKAGE_DIR}/${PROJECT_NAME}-${PROJECT_VERSION}-x64.msi)
 set(PALUMO_ZIP_FILE ${PALUMO_PACKAGE_DIR}/${PROJECT_NAME}-${PROJECT_VERSION}-x64.zip)
+set(PALUMO_SDK_ZIP_FILE ${PALUMO_PACKAGE_DIR}/${PROJECT_NAME}-SDK-${PROJECT_VERSION}-x64.zip)
 
 add_custom_target(packages COMMAND ${CMAKE_COMMAND} -P ${PALUMO_WINDOWS_PACKAGES_SCRIPT} VERBATIM)
-add_dependencies(packages PalumoClientDriver sim_driver palumo-run palumo-driver-check)
+add_dependencies(packages PalumoClientDriver sim_driver palumo-run palumo-driver-check
+                 palumo_server palumo_server_c palumo_server_c_msvc_import_library)

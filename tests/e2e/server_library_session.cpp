@@ -17,7 +17,7 @@
 #include "palumo/server/client.h"
 #include "palumo/server/palumo_server.h"
 #include "palumo/server/wts_channel.h"
-#include "rdp_host.h"
+#include "palumo/rdp_host.h"
 
 namespace {
 

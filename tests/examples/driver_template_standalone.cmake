@@ -1,5 +1,6 @@
-# Configures, builds and installs the template driver on its own, puts a copy of the plug-in beside
-# it and runs two commands through palumo-run. Run by the test driver_template_standalone.
+# Installs the SDK of the build into a scratch prefix, configures, builds and installs the template
+# driver on its own against it, puts a copy of the plug-in beside it and runs two commands through
+# palumo-run. Run by the test driver_template_standalone.
 # WORK_FOR_RUNNER is WORK as palumo-run names it (under Wine on drive Z:).
 file(REMOVE_RECURSE ${WORK})
 set(plugin_folder ${WORK}/plugin)
@@ -18,8 +19,11 @@ function(run)
     set(output ${output} PARENT_SCOPE)
 endfunction()
 
+foreach(component sdk server_c)
+    run(${CMAKE_COMMAND} --install ${BUILD} --component ${component} --prefix ${WORK}/sdk)
+endforeach()
 run(${CMAKE_COMMAND} -S ${SOURCE} -B ${WORK}/build -G ${GENERATOR} ${TOOLCHAIN}
-    -DPALUMO_DRIVER_INCLUDE_DIR=${INCLUDE_DIR} "-DCMAKE_C_FLAGS=-Wall -Wextra -Werror")
+    -DCMAKE_PREFIX_PATH=${WORK}/sdk "-DCMAKE_C_FLAGS=-Wall -Wextra -Werror")
 run(${CMAKE_COMMAND} --build ${WORK}/build)
 run(${CMAKE_COMMAND} --install ${WORK}/build --prefix ${plugin_folder})
 file(COPY ${PLUGIN} DESTINATION ${plugin_folder})

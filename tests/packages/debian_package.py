@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""The Debian package as a user gets it: made by the build's packages target, then unpacked into a
-scratch root (dpkg-deb -x), as apt would install it under /. It must hold exactly the expected
-files (its documents compressed), depend on what its binaries need and on FreeRDP's client
-library, name each of its programs in its description, carry manual pages that man renders
-without a warning, and the examples of those pages must run from there as they show: palumo-run
+"""The Debian packages as a user gets them: made by the build's packages target, then unpacked
+into one scratch root (dpkg-deb -x), as apt would install them under /. Each must hold exactly the
+expected files (documents compressed), name each of its programs in its description and depend
+on what its binaries need (the add-in's also on FreeRDP's client library; the SDK's on the library
+package of its own version and on WinPR's and FreeRDP's development packages). The manual pages
+must render without a warning, and their examples must run from there as they show: palumo-run
 finding the add-in where the package put it, palumo-driver-check finding sim conformant."""
 
 import argparse
@@ -19,10 +20,24 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from package_checks import expected_files, files_below, listing_problems, report  # noqa: E402
 
-# What the package must depend on: found by dpkg-shlibdeps in its binaries (with a version), and
-# the FreeRDP library that loads the add-in.
-DEPENDS = [r"libc6 \(>= [^)]+\)", r"libstdc\+\+6 \(>= [^)]+\)", r"libfreerdp-client2-2\b"]
-RECOMMENDS = [r"freerdp2-x11\b"]
+# What each package must declare beyond its files: dpkg-shlibdeps' findings carry a version.
+FOUND_BY_SHLIBDEPS = [r"libc6 \(>= [^)]+\)", r"libstdc\+\+6 \(>= [^)]+\)"]
+CONTROL = {
+    "palumo-client-driver": {
+        "Depends": FOUND_BY_SHLIBDEPS + [r"libfreerdp-client2-2\b"],
+        "Recommends": [r"freerdp2-x11\b"],
+    },
+    "libpalumo-server-c1": {
+        "Depends": FOUND_BY_SHLIBDEPS + [r"libwinpr2-2 \(>= [^)]+\)"],
+        "Section": [r"^libs$"],
+    },
+    "palumo-client-driver-dev": {
+        "Depends": [r"libpalumo-server-c1 \(= \S+\)", r"libwinpr2-dev\b", r"freerdp2-dev\b",
+                    r"pkg-config\b"],
+        "Recommends": [r"palumo-client-driver \(= \S+\)"],
+        "Section": [r"^libdevel$"],
+    },
+}
 
 
 def field(deb, name):
@@ -31,10 +46,20 @@ def field(deb, name):
 
 
 def control_problems(deb):
-    problems = ["Depends: %r has no %s" % (field(deb, "Depends"), wanted) for wanted in DEPENDS
-                if not re.search(wanted, field(deb, "Depends"))]
-    return problems + ["Recommends: %r has no %s" % (field(deb, "Recommends"), wanted)
-                       for wanted in RECOMMENDS if not re.search(wanted, field(deb, "Recommends"))]
+    package = field(deb, "Package")
+    if package not in CONTROL:
+        return ["%s is the package %r, which is not expected" % (deb, package)]
+    return ["%s: %s: %r has no %s" % (package, name, field(deb, name), wanted)
+            for name, patterns in CONTROL[package].items() for wanted in patterns
+            if not re.search(wanted, field(deb, name))]
+
+
+def description_problems(deb, programs):
+    """The programs of the folder that the package's description does not name."""
+    description = field(deb, "Description")
+    return ["%s: the description does not name %s" % (deb, program)
+            for program in (os.listdir(programs) if os.path.isdir(programs) else [])
+            if not re.search(r"\b%s\b" % re.escape(program), description)]
 
 
 def man_page_problems(page):
@@ -81,23 +106,30 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--cmake", required=True, help="the cmake program of the build")
     parser.add_argument("--build", required=True, help="the build tree whose packages to make")
-    parser.add_argument("--deb", required=True, help="the package file the build makes")
-    parser.add_argument("--root", required=True, help="the scratch root to unpack it into")
-    parser.add_argument("--files", required=True, help="the listing of its files under /usr")
+    parser.add_argument("--deb", required=True, action="append",
+                        help="a package file the build makes (once per package)")
+    parser.add_argument("--files", required=True, action="append",
+                        help="the listing of that package's files under /usr, in the same order")
+    parser.add_argument("--root", required=True, help="the scratch root to unpack them into")
     arguments = parser.parse_args()
 
     subprocess.run([arguments.cmake, "--build", arguments.build, "--target", "packages"],
                    check=True)
     shutil.rmtree(arguments.root, ignore_errors=True)
     os.makedirs(arguments.root)
-    subprocess.run(["dpkg-deb", "--extract", arguments.deb, arguments.root], check=True)
+    problems = []
+    for deb, listing in zip(arguments.deb, arguments.files):
+        # Each apart first, for its own listing; then all into the one root.
+        alone = arguments.root + ".alone"
+        shutil.rmtree(alone, ignore_errors=True)
+        os.makedirs(alone)
+        subprocess.run(["dpkg-deb", "--extract", deb, alone], check=True)
+        found = files_below(os.path.join(alone, "usr"))
+        problems += listing_problems(deb, found, expected_files(listing)) + control_problems(deb)
+        problems += description_problems(deb, os.path.join(alone, "usr", "bin"))
+        subprocess.run(["dpkg-deb", "--extract", deb, arguments.root], check=True)
+        shutil.rmtree(alone)
     usr = os.path.join(arguments.root, "usr")
-    problems = listing_problems(arguments.deb, files_below(usr), expected_files(arguments.files))
-    problems += control_problems(arguments.deb)
-    description = field(arguments.deb, "Description")
-    problems += ["the description does not name %s" % program
-                 for program in os.listdir(os.path.join(usr, "bin"))
-                 if not re.search(r"\b%s\b" % re.escape(program), description)]
     for page in glob.glob(os.path.join(usr, "share", "man", "man*", "*.gz")):
         problems += man_page_problems(page) + example_problems(arguments.root, page)
     return report(problems)

@@ -3,8 +3,8 @@
 for the upgrade test, and a rebuild of this version, signed, for the same-version upgrade test. The
 ZIP must hold exactly the expected files under its top folder; its plug-in must be without
 debugging information but name the file that has it, which stays in the build tree beside the
-built DLL; each of its programs and libraries must carry the version resource. The signed
-rebuild's programs, libraries and MSI must verify against the throwaway certificate they were
+built DLL. Each program and library of the ZIP and of the SDK's ZIP must carry the version
+resource. The signed rebuild's programs, libraries (in both ZIPs) and MSI must verify against the throwaway certificate they were
 signed with, and a signing set up by halves must stop the script."""
 
 import argparse
@@ -112,10 +112,12 @@ def signed_rebuild_problems(arguments, scratch):
     subprocess.run(script, env=environment, check=True)
     msi = [os.path.join(arguments.rebuilt_dir, name) for name in os.listdir(arguments.rebuilt_dir)
            if name.endswith(".msi")]
-    with zipfile.ZipFile(os.path.join(arguments.rebuilt_dir, os.path.basename(arguments.zip))) \
-            as archive:
-        binaries = [archive.extract(name, scratch) for name in archive.namelist()
-                    if PE_FILE.search(name)]
+    binaries = []
+    for package in (arguments.zip, arguments.sdk_zip):
+        rebuilt = os.path.join(arguments.rebuilt_dir, os.path.basename(package))
+        with zipfile.ZipFile(rebuilt) as archive:
+            binaries += [archive.extract(name, os.path.join(scratch, os.path.basename(package)))
+                         for name in archive.namelist() if PE_FILE.search(name)]
     return problems + signature_problems(arguments.osslsigncode, cert, msi + binaries)
 
 
@@ -125,6 +127,7 @@ def main():
     parser.add_argument("--build", required=True, help="the build tree whose packages to make")
     parser.add_argument("--script", required=True, help="make_windows_packages.cmake")
     parser.add_argument("--zip", required=True, help="the ZIP the packages target makes")
+    parser.add_argument("--sdk-zip", required=True, help="the SDK's ZIP it makes")
     parser.add_argument("--older-version", required=True)
     parser.add_argument("--older-dir", required=True, help="where to make the older MSI")
     parser.add_argument("--files", required=True, help="the listing of the packages' files")
@@ -151,7 +154,9 @@ def main():
         with tempfile.TemporaryDirectory() as scratch:
             problems += debug_problems(arguments.objdump, archive.extract(top + "/" + dll, scratch),
                                        arguments.debug_file)
-            for name in filter(PE_FILE.search, names):
+    for package in (arguments.zip, arguments.sdk_zip):
+        with zipfile.ZipFile(package) as archive, tempfile.TemporaryDirectory() as scratch:
+            for name in filter(PE_FILE.search, archive.namelist()):
                 problems += version_problems(arguments.windres, archive.extract(name, scratch),
                                              arguments.version, arguments.publisher)
     with tempfile.TemporaryDirectory() as scratch:

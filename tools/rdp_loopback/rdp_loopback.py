@@ -105,9 +105,7 @@ class Loopback:
         last drops the connection instead of ending the session. addin: the name for /vc:, taken
         from addin_dir; None: a client without any add-in. environment: more variables for the
         client."""
-        self._sessions += 1
-        folder = os.path.join(self._scratch, "session-%d" % self._sessions)
-        os.makedirs(_client_tmpdir(folder))
+        folder = self._session_folder()
         output = []
         began = time.monotonic()
         port = "0"
@@ -117,7 +115,9 @@ class Loopback:
         console_exits = []
         for index, arguments in enumerate(consoles):
             ending = ["--end-session"] if index == len(consoles) - 1 else []
-            console, port, reader = self._start_console(port, arguments + ending, output, replies)
+            command = [self._console, port, "--connect-timeout", str(SESSION_SECONDS)]
+            console, port, reader = self._start_server(command + arguments + ending, output,
+                                                       replies)
             if client is None:
                 client_started = time.monotonic()
                 client = self._start_client(port, addin, addin_dir, folder, len(consoles) > 1,
@@ -131,6 +131,29 @@ class Loopback:
         first_reply = replies[0] - client_started if replies else None
         return Session(console_exits, client_exit, "".join(output), folder,
                        time.monotonic() - began, first_reply)
+
+    def serve(self, server, addin, addin_dir):
+        """One client session against a server program of the caller's (server: its command line),
+        which prints "Listening on 127.0.0.1:PORT" once it listens and ends the session itself."""
+        folder = self._session_folder()
+        output = []
+        began = time.monotonic()
+        process, port, reader = self._start_server(server, output, [])
+        client = self._start_client(port, addin, addin_dir, folder, False, {})
+        server_exit = self._wait_for_console(process, client, folder)
+        reader.join(timeout=5)
+        try:
+            client_exit = client.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            raise SessionError("xfreerdp did not end", _client_log(folder))
+        return Session([server_exit], client_exit, "".join(output), folder,
+                       time.monotonic() - began)
+
+    def _session_folder(self):
+        self._sessions += 1
+        folder = os.path.join(self._scratch, "session-%d" % self._sessions)
+        os.makedirs(_client_tmpdir(folder))
+        return folder
 
     def _start(self, command, **kwargs):
         _show("+ " + " ".join(command))
@@ -161,9 +184,8 @@ class Loopback:
             raise SessionError("Xvfb did not start")
         return ":" + written.decode().strip()
 
-    def _start_console(self, port, arguments, output, replies):
-        console = self._start([self._console, port, "--connect-timeout", str(SESSION_SECONDS)] +
-                              arguments, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+    def _start_server(self, command, output, replies):
+        console = self._start(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                               text=True)
         for line in console.stdout:
             output.append(line)
@@ -172,7 +194,7 @@ class Loopback:
             if listening:
                 break
         else:
-            raise SessionError("the console ended before it listened")
+            raise SessionError("the server ended before it listened")
 
         def copy_rest():
             for rest in console.stdout:

@@ -20,7 +20,7 @@
 #include "palumo/server/wts_channel.h"
 #include "palumo_version.h"
 #include "program_folder.h"
-#include "rdp_host.h"
+#include "palumo/rdp_host.h"
 #include "script.h"
 #include "script_error.h"
 #include "session.h"

@@ -18,6 +18,8 @@ packages=(
   wixl lintian dpkg-dev man-db
   # osslsigncode signs the Windows packages (when asked) and verifies them in the tests.
   osslsigncode
+  # The SDK: llvm-dlltool makes the C interface's import library for MSVC, llvm-nm reads it.
+  llvm
 )
 
 missing=()

@@ -1,4 +1,4 @@
-#include "rdp_host.h"
+#include "palumo/rdp_host.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -1,6 +1,7 @@
-// A Remote Desktop server on libfreerdp2 for the server-side tools and tests: it listens, takes a
-// client's logon over TLS and then serves that client's session on a thread of its own, so that
-// the WTS API (palumo::server::WtsChannel) can be used from any thread, as on a Windows host.
+// A Remote Desktop server on libfreerdp2, for trying a server application over real RDP on one
+// Linux machine against the stock xfreerdp (Palumo::rdp_host): it listens, takes a client's logon
+// over TLS and then serves that client's session on a thread of its own, so that the WTS API
+// (palumo::server::WtsChannel) can be used from any thread, as on a Windows host.
 #pragma once
 
 #include <chrono>
