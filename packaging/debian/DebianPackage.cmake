@@ -5,7 +5,7 @@
 #                                         the examples
 # with what Debian asks of a package beside it: a manual page per program, and in each package's
 # own documents folder the licence as a machine-readable copyright file and the Debian changelog,
-# the last compressed as Debian has it.
+# the last compressed as Debian has it, and the guides compressed as Debian's policy has them.
 set(debian_dir ${CMAKE_CURRENT_LIST_DIR})
 set(generated_dir ${CMAKE_CURRENT_BINARY_DIR}/debian)
 set(PALUMO_DEBIAN_RELEASE 1)
@@ -62,6 +62,15 @@ foreach(component_and_package runtime:${PALUMO_DEBIAN_PACKAGE_NAME} server_c:${l
     install(FILES ${generated_dir}/copyright ${generated_dir}/changelog.Debian.gz
             DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${component})
 endforeach()
+# Debian's policy compresses documents over 4 kB; every one of these is, and compressing them all
+# keeps the listing from depending on their sizes.
+file(GLOB documents RELATIVE ${PROJECT_SOURCE_DIR} CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
+file(MAKE_DIRECTORY ${generated_dir}/docs)
+foreach(document README.md ${documents})
+    get_filename_component(folder ${document} DIRECTORY)
+    palumo_gzip(${PROJECT_SOURCE_DIR}/${document} ${generated_dir}/${document}.gz)
+    install(FILES ${generated_dir}/${document}.gz DESTINATION ${PALUMO_DOC_DESTINATION}/${folder})
+endforeach()
 add_custom_target(debian_files ALL DEPENDS ${compressed})
 
 set(CPACK_GENERATOR DEB)
@@ -79,8 +88,10 @@ with /vc:PalumoClientDriver: it runs the commands the server sends on its
 channels against the instrument's driver library and answers on them.
 .
 The package holds the add-in, the simulated instrument sim, with which a server
-application can be developed without hardware, and palumo-run, which runs
-commands through the add-in without a connection.")
+application can be developed without hardware, and two programs: palumo-run,
+which runs commands through the add-in without a connection, and
+palumo-driver-check, which checks an instrument's driver library before it is
+used with the add-in.")
 set(CPACK_DEBIAN_SERVER_C_PACKAGE_NAME ${library_package_name})
 set(CPACK_DEBIAN_SERVER_C_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_SERVER_C_DESCRIPTION "\

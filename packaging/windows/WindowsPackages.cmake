@@ -15,11 +15,16 @@ set(addin_key "Software\\Microsoft\\Terminal Server Client\\Default\\Addins\\${P
 # A .reg file's strings and a CMake script's double every backslash.
 string(REPLACE "\\" "\\\\" reg_dll_path "C:\\Program Files\\${install_folder}\\${dll_name}")
 string(REPLACE "\\" "\\\\" addin_key_in_cmake "${addin_key}")
+# The machine's record of the installation: its folder, ProductCode and version.
+string(REPLACE "\\" "\\\\" product_key_in_cmake "Software\\${PROJECT_NAME}")
 foreach(reg register.reg unregister.reg)
     configure_file(${windows_dir}/${reg}.in ${generated_dir}/${reg} @ONLY NEWLINE_STYLE CRLF)
     install(FILES ${generated_dir}/${reg} DESTINATION ${PALUMO_PLUGIN_DESTINATION})
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${PALUMO_DOC_DESTINATION} RENAME LICENSE.txt)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${PALUMO_DOC_DESTINATION})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${PALUMO_DOC_DESTINATION}/docs
+        FILES_MATCHING PATTERN "*.md")
 
 # Found here, checked when the packages are made: a build without them still configures.
 find_program(PALUMO_WIXL wixl)

@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """The Debian packages as a user gets them: made by the build's packages target, then unpacked
 into one scratch root (dpkg-deb -x), as apt would install them under /. Each must hold exactly the
-expected files and depend on what its binaries need (the add-in's also on FreeRDP's client
-library; the SDK's on the library package of its own version and on WinPR's and FreeRDP's
-development packages). The manual pages must render without a warning, and their examples must
-run from there as they show: palumo-run finding the add-in where the package put it,
-palumo-driver-check finding sim conformant."""
+expected files (documents compressed), name each of its programs in its description and depend
+on what its binaries need (the add-in's also on FreeRDP's client library; the SDK's on the library
+package of its own version and on WinPR's and FreeRDP's development packages). The manual pages
+must render without a warning, and their examples must run from there as they show: palumo-run
+finding the add-in where the package put it, palumo-driver-check finding sim conformant."""
 
 import argparse
 import glob
@@ -52,6 +52,14 @@ def control_problems(deb):
     return ["%s: %s: %r has no %s" % (package, name, field(deb, name), wanted)
             for name, patterns in CONTROL[package].items() for wanted in patterns
             if not re.search(wanted, field(deb, name))]
+
+
+def description_problems(deb, programs):
+    """The programs of the folder that the package's description does not name."""
+    description = field(deb, "Description")
+    return ["%s: the description does not name %s" % (deb, program)
+            for program in (os.listdir(programs) if os.path.isdir(programs) else [])
+            if not re.search(r"\b%s\b" % re.escape(program), description)]
 
 
 def man_page_problems(page):
@@ -118,6 +126,7 @@ def main():
         subprocess.run(["dpkg-deb", "--extract", deb, alone], check=True)
         found = files_below(os.path.join(alone, "usr"))
         problems += listing_problems(deb, found, expected_files(listing)) + control_problems(deb)
+        problems += description_problems(deb, os.path.join(alone, "usr", "bin"))
         subprocess.run(["dpkg-deb", "--extract", deb, arguments.root], check=True)
         shutil.rmtree(alone)
     usr = os.path.join(arguments.root, "usr")

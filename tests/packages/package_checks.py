@@ -9,10 +9,16 @@ import subprocess
 RUN_SECONDS = 60
 
 
-def expected_files(listing):
-    """The files a listing names, one a line; # begins a comment."""
+ZIP_ONLY = " (ZIP only)"
+
+
+def expected_files(listing, msi=False):
+    """The files a listing names, one a line; # begins a comment. A name marked (ZIP only) is left
+    out of the MSI's files."""
     with open(listing) as lines:
-        return sorted(line.strip() for line in lines if line.strip() and not line.startswith("#"))
+        names = [line.strip() for line in lines if line.strip() and not line.startswith("#")]
+    return sorted(name[:-len(ZIP_ONLY)] if name.endswith(ZIP_ONLY) else name for name in names
+                  if not (msi and name.endswith(ZIP_ONLY)))
 
 
 def files_below(folder):

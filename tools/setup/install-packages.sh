@@ -16,6 +16,8 @@ packages=(
   # The packages: wixl makes the MSI, lintian checks the Debian package, dpkg-shlibdeps (dpkg-dev)
   # computes its dependencies, man renders its manual pages.
   wixl lintian dpkg-dev man-db
+  # osslsigncode signs the Windows packages (when asked) and verifies them in the tests.
+  osslsigncode
   # The SDK: llvm-dlltool makes the C interface's import library for MSVC, llvm-nm reads it.
   llvm
 )
