@@ -9,6 +9,9 @@ const unsigned long kLongestLimitSeconds = 3600;
 
 }  // namespace
 
+const char kReportToOption[] = "--report-to";
+const char kSessionOption[] = "--session";
+
 const char kCheckUsage[] =
     "Usage: palumo-driver-check [--json] [--timeout SECONDS] DRIVER\n"
     "\n"
@@ -47,6 +50,9 @@ CheckOptions ParseCheckOptions(const std::vector<std::string>& arguments) {
         }
         if (argument == "--json") {
             options.json = true;
+        } else if (argument == kReportToOption || argument == kSessionOption) {
+            if (i + 1 == arguments.size()) throw UsageError(argument + " needs a value");
+            (argument == kReportToOption ? options.reportTo : options.session) = arguments[++i];
         } else if (argument == "--timeout") {
             if (i + 1 == arguments.size()) throw UsageError("--timeout needs a value");
             const std::string& value = arguments[++i];
