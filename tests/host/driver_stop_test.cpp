@@ -1,0 +1,70 @@
+// A driver with a worker thread, which only StopDriver ends, survives every unload the plug-in
+// makes of it: were the thread left running, it would run on in the library's unloaded code and
+// take the process down.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "fake_rdp_client.h"
+#include "plugin_folder.h"
+#include "plugin_library.h"
+#include "scratch_log.h"
+
+namespace {
+
+// Long enough for a thread left running to wake up in unloaded code.
+const std::chrono::milliseconds kThreadWakes(100);
+
+// A new Init, a failed Init and a new Init again, each while the worker runs.
+const std::vector<std::pair<std::string, std::string>> kReloads = {
+    {"Init|worker|", "OK"},     {"Connect|", "OK|true"},
+    {"Init|worker|", "OK"},     {"Connect|", "OK|true"},
+    {"Init|no-such-driver|", "ERROR|Error loading driver (\"no-such-driver\") on client [Error: 126]"},
+    {"Init|worker|", "OK"},     {"Connect|", "OK|true"},
+};
+
+class DriverStopTest : public ::testing::Test {
+protected:
+    DriverStopTest() { folder.AddDriver("Palumo/worker", PALUMO_WORKER_DRIVER_PATH); }
+
+    void Reload(const PluginLibrary& plugin) {
+        for (const auto& [command, reply] : kReloads) {
+            EXPECT_EQ(plugin.Execute(command), reply) << command;
+        }
+    }
+
+    ScratchLog log;
+    PluginFolder folder;
+};
+
+TEST_F(DriverStopTest, AClientsPluginSurvivesReloadsAndItsUnload) {
+    {
+        FakeRdpClient client(folder.PluginPath());
+        ASSERT_EQ(client.CallEntry(), TRUE);
+        client.FireInitEvent(CHANNEL_EVENT_INITIALIZED);
+        client.FireInitEvent(CHANNEL_EVENT_CONNECTED, "rdp-server");
+        {
+            const PluginLibrary plugin(folder.PluginPath());
+            Reload(plugin);
+        }
+        // The client's last event: the driver is stopped here, not under the loader's lock.
+        client.FireInitEvent(CHANNEL_EVENT_TERMINATED);
+    }
+    std::this_thread::sleep_for(kThreadWakes);
+}
+
+TEST_F(DriverStopTest, ALocalProgramsPluginSurvivesReloadsAndItsUnload) {
+    // Windows unloads the plug-in under the loader lock, where the driver is not asked to stop.
+    if (platform::kUnloadHoldsLoaderLock) GTEST_SKIP() << "no StopDriver in the loader lock";
+    {
+        const PluginLibrary plugin(folder.PluginPath());
+        Reload(plugin);
+    }
+    std::this_thread::sleep_for(kThreadWakes);
+}
+
+}  // namespace
