@@ -58,8 +58,8 @@ bool VirtualChannelRDP::HasConnections() {
     return !connections_.empty();
 }
 
-// The client unloads the plug-in after the last connection terminated: the driver is stopped
-// here, on the client's thread, and not in the unload, which on Windows holds the loader lock.
+// The client unloads the plug-in after its last connection terminated: the driver is stopped
+// then, on the client's thread, and not in the unload, which on Windows holds the loader lock.
 void VirtualChannelRDP::StopInstrument() {
     const std::lock_guard<std::mutex> lock(requestMutex_);
     instrument.reset();
@@ -85,7 +85,8 @@ void VirtualChannelRDP::OnInitEvent(ConnectionKey key, UINT event, LPVOID data, 
         // The client reports nothing more of this connection.
         if (event == CHANNEL_EVENT_TERMINATED) {
             RemoveConnection(key);
-            if (!HasConnections()) StopInstrument();
+            // Where the unload holds the loader lock, the driver is stopped now, before it.
+            if (platform::kUnloadHoldsLoaderLock && !HasConnections()) StopInstrument();
         }
     } catch (...) {
         // Only lack of memory can end up here; the client's thread must not see it.

@@ -21,10 +21,14 @@ const std::chrono::milliseconds kThreadWakes(100);
 
 // A new Init, a failed Init and a new Init again, each while the worker runs.
 const std::vector<std::pair<std::string, std::string>> kReloads = {
-    {"Init|worker|", "OK"},     {"Connect|", "OK|true"},
-    {"Init|worker|", "OK"},     {"Connect|", "OK|true"},
-    {"Init|no-such-driver|", "ERROR|Error loading driver (\"no-such-driver\") on client [Error: 126]"},
-    {"Init|worker|", "OK"},     {"Connect|", "OK|true"},
+    {"Init|worker|", "OK"},
+    {"Connect|", "OK|true"},
+    {"Init|worker|", "OK"},
+    {"Connect|", "OK|true"},
+    {"Init|no-such-driver|",
+     "ERROR|Error loading driver (\"no-such-driver\") on client [Error: 126]"},
+    {"Init|worker|", "OK"},
+    {"Connect|", "OK|true"},
 };
 
 class DriverStopTest : public ::testing::Test {

@@ -26,8 +26,7 @@ const char* const kExportNames[] = {PALUMO_DRIVER_FUNCTIONS(PALUMO_EXPORT_NAME)}
 
 // Whether two file names are the same to the loader.
 bool SameFileName(const std::string& first, const std::string& second) {
-    return kFileNamesIgnoreCase ? AsciiLowerCase(first) == AsciiLowerCase(second)
-                                : first == second;
+    return kFileNamesIgnoreCase ? AsciiLowerCase(first) == AsciiLowerCase(second) : first == second;
 }
 
 std::string LastPart(const std::string& path) { return path.substr(path.find_last_of("\\/") + 1); }
@@ -45,7 +44,8 @@ void CheckFileName(const std::string& path, DriverCalls& calls) {
              Shown(subdirectory + platform::kPathSeparator + expectedFileName));
     if (!IsAcceptedDriverName(name)) row.Fail("Init refuses the name " + Shown(name));
     if (DriverBaseName(name) != name) {
-        row.Fail("the plug-in cuts " + Shown("Init|" + name + "|") + " at its last dot and looks for " +
+        row.Fail("the plug-in cuts " + Shown("Init|" + name + "|") +
+                 " at its last dot and looks for " +
                  Shown(DriverBaseName(name) + platform::kLibrarySuffix) +
                  ": the name before the ending must have no dot");
     }
@@ -58,8 +58,8 @@ void CheckFileName(const std::string& path, DriverCalls& calls) {
     const std::string drivers = ModuleDirectoryOf(folder);
     const std::string expectedFolder = LastPart(subdirectory);
     if (LastPart(drivers) == "drivers" && !SameFileName(LastPart(folder), expectedFolder)) {
-        row.Fail("Init|" + name + "| looks in " + Shown("drivers/" + expectedFolder) +
-                 ", not in " + Shown("drivers/" + LastPart(folder)) +
+        row.Fail("Init|" + name + "| looks in " + Shown("drivers/" + expectedFolder) + ", not in " +
+                 Shown("drivers/" + LastPart(folder)) +
                  (kFileNamesIgnoreCase ? "" : " (names are case-sensitive here)"));
     }
     calls.Done(row);
@@ -129,8 +129,9 @@ void CheckUnload(const std::string& path, const std::set<std::uint64_t>& threads
                  bool hasStop, DriverCalls& calls, Unload unload) {
     RowCheck row("unload");
     {
-        const CrashMeaning meaning(calls, "crashes while it is unloaded (a thread of the driver "
-                                          "still running, or a clean-up that fails)");
+        const CrashMeaning meaning(calls,
+                                   "crashes while it is unloaded (a thread of the driver "
+                                   "still running, or a clean-up that fails)");
         calls.Make(row, hasStop ? "StopDriver(), unloading the library" : "unloading the library",
                    unload);
     }
@@ -160,8 +161,9 @@ void CheckUnload(const std::string& path, const std::set<std::uint64_t>& threads
     const bool stays = IsStillLoaded(path);
     gone.Show(stays ? "still loaded" : "yes");
     if (stays) {
-        gone.Fail(std::string("the library stays loaded after its release, so its state outlives ") +
-                  "a new Init: " + kStaysLoadedCause);
+        gone.Fail(
+            std::string("the library stays loaded after its release, so its state outlives ") +
+            "a new Init: " + kStaysLoadedCause);
     }
     calls.Done(gone);
 }

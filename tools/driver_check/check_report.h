@@ -30,7 +30,8 @@ bool IsConformant(const std::vector<CheckRow>& rows);
 // One line: "CONFORMANT: ..." or "NOT CONFORMANT: ...", with the first failure.
 std::string Summary(const std::vector<CheckRow>& rows);
 
-// A heading with the facts, a row per line (call, result, time, verdict with its reason) and the summary.
+// A heading with the facts, a row per line (call, result, time, verdict with its reason) and the
+// summary.
 void WriteTable(std::ostream& out, const Report& report);
 // {"driver", "limit_seconds", "checker_version", "plugin_version", "driver_sha256", "platform",
 // "date", "conformant", "summary", "checks": [{"call", "result",

@@ -1,8 +1,8 @@
 // Windows: the checking child is this program again, started in a job object that ends it and
 // every process it starts; its report comes through an anonymous pipe whose write end only it
 // inherits.
-#include <windows.h>
 #include <tlhelp32.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <string>
@@ -121,9 +121,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments)
     SetInformationJobObject(handles_->job, JobObjectExtendedLimitInformation, &limits,
                             sizeof limits);
     // Suspended until it is in the job, so that nothing it starts escapes the job.
-    const BOOL created =
-        CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED,
-                       nullptr, nullptr, &startup, &started);
+    const BOOL created = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
+                                        CREATE_SUSPENDED, nullptr, nullptr, &startup, &started);
     CloseHandle(writeEnd);
     if (errors != nullptr) CloseHandle(errors);
     if (!created) throw SystemError("CreateProcess");

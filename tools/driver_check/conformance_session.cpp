@@ -1,8 +1,8 @@
 #include "conformance_session.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <set>
@@ -218,7 +218,8 @@ private:
         const std::vector<int> indices = IndicesOutside(count);
         const std::vector<Probe> probes = ProbesAt(function, indices);
         OutsideRows(probes, [&](RowCheck& row, std::size_t i) {
-            Refuses(row, probes[i].call, [&] { return driverCall(indices[i]); }, indices[i]);
+            Refuses(
+                row, probes[i].call, [&] { return driverCall(indices[i]); }, indices[i]);
         });
     }
 
@@ -232,8 +233,8 @@ private:
         std::optional<Answer> failure;
         OutsideRows(probes, [&](RowCheck& row, std::size_t i) {
             const std::string& call = probes[i].call;
-            const std::optional<Answer> answer =
-                Refuses(row, call, [&] { return driverCall(i); }, probes[i].index);
+            const std::optional<Answer> answer = Refuses(
+                row, call, [&] { return driverCall(i); }, probes[i].index);
             if (i == 0) failure = answer;
             if (answer && failure && *answer != *failure) {
                 row.Fail(call + " returns data for out-of-range index " + Text(probes[i].index) +

@@ -95,8 +95,8 @@ private:
         }
         switch (message.kind) {
             case ChildMessage::Kind::kCallStarted:
-                running_ = RunningCall{message.call, std::chrono::steady_clock::now(),
-                                       message.onCrash};
+                running_ =
+                    RunningCall{message.call, std::chrono::steady_clock::now(), message.onCrash};
                 break;
             case ChildMessage::Kind::kCallEnded:
                 running_.reset();

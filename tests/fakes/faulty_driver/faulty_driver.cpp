@@ -20,13 +20,13 @@ enum class Fault {
     kHang,
     kCrash,
     kWrongGeometry,
-    kWorkerThread,     // a thread from Connect on, which only StopDriver ends
-    kUncheckedIndex,   // data past the wavelengths, and an index used unchecked
-    kStackText,        // a text in a local buffer
-    kStaysLoaded,      // a library that is not released
-    kExitInConnect,    // ends the process in Connect
-    kForgedReport,     // writes a report's end into every open pipe, then ends the process
-    kHelperProcess,    // starts a process that runs for an hour
+    kWorkerThread,    // a thread from Connect on, which only StopDriver ends
+    kUncheckedIndex,  // data past the wavelengths, and an index used unchecked
+    kStackText,       // a text in a local buffer
+    kStaysLoaded,     // a library that is not released
+    kExitInConnect,   // ends the process in Connect
+    kForgedReport,    // writes a report's end into every open pipe, then ends the process
+    kHelperProcess,   // starts a process that runs for an hour
 };
 constexpr Fault kFault = Fault::FAULTY_DRIVER_FAULT;
 
@@ -188,7 +188,8 @@ bool Measure() {
 }
 float GetSpectralData(int angle, int wavelength) {
     if (kFault == Fault::kCrash && angle == kCrashAngle && wavelength == kCrashWavelength) Crash();
-    if (kFault == Fault::kUncheckedIndex && angle == 0 && measured) return UncheckedValue(wavelength);
+    if (kFault == Fault::kUncheckedIndex && angle == 0 && measured)
+        return UncheckedValue(wavelength);
     if (!InGeometry(angle, wavelength)) return FailValue(kIndexOutOfRange);
     return measured ? Reflectance(angle) : FailValue(kNoData);
 }

@@ -36,8 +36,8 @@ void StartHelperProcess() {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
-    if (CreateProcessA(nullptr, commandLine, nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                       &startup, &started)) {
+    if (CreateProcessA(nullptr, commandLine, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                       &started)) {
         CloseHandle(started.hThread);
         CloseHandle(started.hProcess);
     }

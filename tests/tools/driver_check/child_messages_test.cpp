@@ -43,9 +43,9 @@ TEST(ChildMessages, EachKindComesBackAsItWasSentWhateverItsTexts) {
 
 TEST(ChildMessages, AnythingElseIsRefused) {
     for (const std::string line :
-         {"", "E\textra", "S", "S\ta", "S\ta\tb\tc", "D", "D\ta\tb", "X\tcall", "R\tcall\tresult\t12\tok",
-          "R\tcall\tresult\t12\tfine\treason", "R\tcall\tresult\t-5\tok\t",
-          "R\tcall\tresult\t\tok\tends in \\"}) {
+         {"", "E\textra", "S", "S\ta", "S\ta\tb\tc", "D", "D\ta\tb", "X\tcall",
+          "R\tcall\tresult\t12\tok", "R\tcall\tresult\t12\tfine\treason",
+          "R\tcall\tresult\t-5\tok\t", "R\tcall\tresult\t\tok\tends in \\"}) {
         EXPECT_THROW(ParseChildMessage(line), std::runtime_error) << line;
     }
 }
