@@ -1,8 +1,9 @@
 // Windows: the checking child is this program again, started in a job object that ends it and
 // every process it starts; its report comes through an anonymous pipe whose write end only it
 // inherits.
-#include <tlhelp32.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <string>

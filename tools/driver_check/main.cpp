@@ -3,6 +3,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,17 @@ std::string UtcNow() {
     return text;
 }
 
+// A file that cannot be read is reported by the check's load row, which says why.
+std::string DriverDigest(const std::string& path) {
+    try {
+        return FileSha256(path);
+    } catch (const std::runtime_error&) {
+        return "- (the file cannot be read)";
+    }
+}
+
 ReportFacts Facts(const std::string& path) {
-    return {kCheckerVersion, PALUMO_VERSION, FileSha256(path), PlatformName(), UtcNow()};
+    return {kCheckerVersion, PALUMO_VERSION, DriverDigest(path), PlatformName(), UtcNow()};
 }
 
 // The checking child: what it finds goes to its parent through the pipe.

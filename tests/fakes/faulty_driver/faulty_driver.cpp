@@ -132,7 +132,8 @@ const Spectrum kSpectrum = [] {
     return spectrum;
 }();
 
-float UncheckedValue(int wavelength) {
+// Not instrumented in the sanitizers' builds: the read outside the buffer is the fault on trial.
+__attribute__((no_sanitize("address", "undefined"))) float UncheckedValue(int wavelength) {
     // Through a pointer the compiler cannot see through, so that the read is really made.
     const float* volatile values = kSpectrum.values;
     return values[wavelength];
