@@ -1,14 +1,18 @@
 // A driver with a worker thread, which only StopDriver ends, survives every unload the plug-in
 // makes of it: were the thread left running, it would run on in the library's unloaded code and
-// take the process down.
+// take the process down (Linux), or fault and be ended by itself (Wine). Either way such a thread
+// is kept and counted here.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "child_process.h"
 #include "fake_rdp_client.h"
 #include "plugin_folder.h"
 #include "plugin_library.h"
@@ -33,7 +37,20 @@ const std::vector<std::pair<std::string, std::string>> kReloads = {
 
 class DriverStopTest : public ::testing::Test {
 protected:
-    DriverStopTest() { folder.AddDriver("Palumo/worker", PALUMO_WORKER_DRIVER_PATH); }
+    DriverStopTest() {
+        ParkFaultingThreads();
+        folder.AddDriver("Palumo/worker", PALUMO_WORKER_DRIVER_PATH);
+    }
+
+    // Threads that were not there when the test began.
+    std::set<std::uint64_t> ThreadsLeft() const {
+        std::this_thread::sleep_for(kThreadWakes);
+        std::set<std::uint64_t> left;
+        for (const std::uint64_t id : ThreadIds()) {
+            if (threadsBefore_.count(id) == 0) left.insert(id);
+        }
+        return left;
+    }
 
     void Reload(const PluginLibrary& plugin) {
         for (const auto& [command, reply] : kReloads) {
@@ -43,6 +60,9 @@ protected:
 
     ScratchLog log;
     PluginFolder folder;
+
+private:
+    const std::set<std::uint64_t> threadsBefore_ = ThreadIds();
 };
 
 TEST_F(DriverStopTest, AClientsPluginSurvivesReloadsAndItsUnload) {
@@ -58,7 +78,7 @@ TEST_F(DriverStopTest, AClientsPluginSurvivesReloadsAndItsUnload) {
         // The client's last event: the driver is stopped here, not under the loader's lock.
         client.FireInitEvent(CHANNEL_EVENT_TERMINATED);
     }
-    std::this_thread::sleep_for(kThreadWakes);
+    EXPECT_TRUE(ThreadsLeft().empty());
 }
 
 TEST_F(DriverStopTest, ALocalProgramsPluginSurvivesReloadsAndItsUnload) {
@@ -68,7 +88,7 @@ TEST_F(DriverStopTest, ALocalProgramsPluginSurvivesReloadsAndItsUnload) {
         const PluginLibrary plugin(folder.PluginPath());
         Reload(plugin);
     }
-    std::this_thread::sleep_for(kThreadWakes);
+    EXPECT_TRUE(ThreadsLeft().empty());
 }
 
 }  // namespace
