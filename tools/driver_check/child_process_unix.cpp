@@ -1,10 +1,12 @@
 // Linux: the checking child is forked and runs this program again (/proc/self/exe) in a process
-// group of its own; its report comes through a pipe that only it inherits.
+// group of its own; its report comes through a pipe that only it inherits. The checker is the
+// subreaper of what the child starts, so that a daemon that left the group is found and ended too.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +14,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -27,6 +31,7 @@ const int kParentGoneStatus = 3;
 const std::size_t kReadSize = 4096;
 const char kSelf[] = "/proc/self/exe";
 const char kThreads[] = "/proc/self/task";
+const char kProcesses[] = "/proc";
 
 std::system_error SystemError(const char* what) {
     return std::system_error(errno, std::generic_category(), what);
@@ -56,6 +61,38 @@ std::string HowItEnded(int status) {
     _exit(kNotStartedStatus);
 }
 
+// The parent process of pid, from /proc/PID/stat ("pid (name) state ppid ..."; the name may hold
+// anything but ends at the last ")"); 0 when it cannot be read.
+pid_t ParentOf(const std::string& pid) {
+    std::ifstream stat(std::string(kProcesses) + "/" + pid + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::string::size_type nameEnd = line.rfind(')');
+    if (nameEnd == std::string::npos) return 0;
+    char state = 0;
+    long parent = 0;
+    std::istringstream(line.substr(nameEnd + 1)) >> state >> parent;
+    return static_cast<pid_t>(parent);
+}
+
+// Ends every process that is this one's child now: with the checking child gone, they are what it
+// left behind and the subreaper inherited.
+void EndOrphans() {
+    for (bool found = true; found;) {
+        found = false;
+        std::error_code failed;
+        for (const auto& entry : std::filesystem::directory_iterator(kProcesses, failed)) {
+            const std::string name = entry.path().filename().string();
+            if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+            if (ParentOf(name) != getpid()) continue;
+            const pid_t orphan = static_cast<pid_t>(std::stol(name));
+            kill(orphan, SIGKILL);
+            waitpid(orphan, nullptr, 0);
+            found = true;
+        }
+    }
+}
+
 void ParkThread(int) {
     for (;;) pause();
 }
@@ -71,6 +108,7 @@ struct ChildProcess::Handles {
 
 ChildProcess::ChildProcess(const std::vector<std::string>& arguments)
     : handles_(std::make_unique<Handles>()) {
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) throw SystemError("pipe");
     const pid_t child = fork();
@@ -123,6 +161,7 @@ std::string ChildProcess::EndAll(bool& exitedWell) {
         }
         handles_->reaped = true;
     }
+    EndOrphans();
     exitedWell = endedByItself && WIFEXITED(handles_->status) && WEXITSTATUS(handles_->status) == 0;
     return HowItEnded(handles_->status);
 }

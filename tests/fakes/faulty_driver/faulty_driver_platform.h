@@ -7,5 +7,6 @@ void KeepLibraryLoaded();
 // Writes a session's end and a passing row into every pipe it can reach, then ends the process
 // with status 0: a driver that would fool a checker listening to its process.
 [[noreturn]] void ForgeReportAndExit();
-// Starts a process that runs for an hour and holds what the driver's process holds open.
+// Starts a process that runs for an hour and holds what the driver's process holds open; on Linux
+// a daemon outside the driver's process group.
 void StartHelperProcess();

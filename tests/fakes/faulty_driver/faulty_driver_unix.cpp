@@ -30,8 +30,10 @@ void ForgeReportAndExit() {
 }
 
 void StartHelperProcess() {
-    // Without exec: a copy of the checking process that holds every descriptor it holds.
+    // Without exec: a copy of the checking process that holds every descriptor it holds, and a
+    // daemon, in a session and process group of its own.
     if (fork() == 0) {
+        setsid();
         sleep(kHelperSeconds);
         _exit(0);
     }
