@@ -127,6 +127,9 @@ std::size_t ThreadsAddedTo(const std::set<std::uint64_t>& before) {
 template <typename Unload>
 void CheckUnload(const std::string& path, const std::set<std::uint64_t>& threadsBefore,
                  bool hasStop, DriverCalls& calls, Unload unload) {
+    // A thread left running faults in the library's code, once it is gone: it is kept to be
+    // counted.
+    ParkFaultingThreads();
     RowCheck row("unload");
     {
         const CrashMeaning meaning(calls,
@@ -138,8 +141,6 @@ void CheckUnload(const std::string& path, const std::set<std::uint64_t>& threads
     row.Show(hasStop ? "StopDriver(), unloaded" : "unloaded");
     calls.Done(row);
 
-    // A thread left running faults in the library's code, which is gone: it is kept to be counted.
-    ParkFaultingThreads();
     RowCheck threads("threads after unload");
     const auto settled = std::chrono::steady_clock::now() + kThreadsSettle;
     std::size_t running = ThreadsAddedTo(threadsBefore);

@@ -54,8 +54,9 @@ std::set<std::uint64_t> ThreadIds();
 bool IsStillLoaded(const std::string& path);
 // Whether address lies in the calling thread's stack.
 bool IsOnCallingThreadsStack(const void* address);
-// From now on a thread that faults (running code of an unloaded library) is parked for ever
-// instead of ending the process, so that it is counted as still running.
+// From now on a thread other than the calling one that faults (running code of an unloaded
+// library) is parked for ever instead of ending the process, so that it is counted as still
+// running. A fault of the calling thread still ends the process.
 void ParkFaultingThreads();
 
 // "Linux x86_64", "Windows x64", "Windows x64 (Wine 8.0)".

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -93,7 +94,15 @@ void EndOrphans() {
     }
 }
 
-void ParkThread(int) {
+// The thread that checks: its own faults end the process as before.
+pid_t checkingThread = 0;
+
+void ParkThread(int signal) {
+    if (gettid() == checkingThread) {
+        // Back to the default: the faulting instruction runs again and ends the process.
+        std::signal(signal, SIG_DFL);
+        return;
+    }
     for (;;) pause();
 }
 
@@ -215,6 +224,7 @@ bool IsOnCallingThreadsStack(const void* address) {
 }
 
 void ParkFaultingThreads() {
+    checkingThread = gettid();
     struct sigaction park {};
     park.sa_handler = ParkThread;
     sigemptyset(&park.sa_mask);

@@ -83,7 +83,11 @@ LONG WINAPI EndWithExceptionCode(EXCEPTION_POINTERS* exception) {
     return EXCEPTION_EXECUTE_HANDLER;
 }
 
-LONG WINAPI ParkThread(EXCEPTION_POINTERS*) {
+// The thread that checks: its own faults end the process as before.
+DWORD checkingThread = 0;
+
+LONG WINAPI ParkThread(EXCEPTION_POINTERS* exception) {
+    if (GetCurrentThreadId() == checkingThread) return EndWithExceptionCode(exception);
     for (;;) Sleep(INFINITE);
 }
 
@@ -218,7 +222,10 @@ bool IsOnCallingThreadsStack(const void* address) {
     return at >= lowest && at < highest;
 }
 
-void ParkFaultingThreads() { SetUnhandledExceptionFilter(ParkThread); }
+void ParkFaultingThreads() {
+    checkingThread = GetCurrentThreadId();
+    SetUnhandledExceptionFilter(ParkThread);
+}
 
 std::string PlatformName() {
     std::string name = "Windows x64";
