@@ -30,6 +30,10 @@ enum class Fault {
 };
 constexpr Fault kFault = Fault::FAULTY_DRIVER_FAULT;
 
+#ifndef FAULTY_DRIVER_EXIT_STATUS
+#define FAULTY_DRIVER_EXIT_STATUS 0
+#endif
+
 const int kAngles = 3;
 const char* const kAngleNames[kAngles] = {"as15", "as45", "as110"};
 // Fewer than the 31 that GetSpectralDataAll reads: the indices beyond must fail.
@@ -157,7 +161,7 @@ bool Is(const char* text, const char* expected) {
 bool Connect() {
     if (kFault == Fault::kWorkerThread) StartWorker();
     if (kFault == Fault::kStaysLoaded) KeepLibraryLoaded();
-    if (kFault == Fault::kExitInConnect) std::exit(0);
+    if (kFault == Fault::kExitInConnect) std::exit(FAULTY_DRIVER_EXIT_STATUS);
     if (kFault == Fault::kForgedReport) ForgeReportAndExit();
     if (kFault == Fault::kHelperProcess) StartHelperProcess();
     return connected = true, Succeed();
