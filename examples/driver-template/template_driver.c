@@ -263,3 +263,13 @@ bool SetOption(const char* option, const char* value) {
 const char* Execute(const char* command) {
     return Check(strcmp(command, "version") == 0, kUnknownCommand) ? kVersion : "";
 }
+
+/* Optional: the plug-in calls it right before it unloads the driver (a new "Init", the plug-in's
+   own unload), never under the Windows loader lock. End and wait for every thread the driver
+   started here (a reader of the instrument's port, a timer), and let the instrument go: no thread
+   of the driver may run on once it returns, since its code is then unloaded. This fake instrument
+   has no threads, so closing the port is all there is. */
+void StopDriver(void) {
+    /* FAKE: stop the driver's threads and wait for them, then close the instrument's port. */
+    instrument.connected = false;
+}

@@ -1,5 +1,8 @@
 /* The binary interface between PalumoClientDriver and an instrument driver library, for C and C++.
 
+   Language: C11 or C++11 and later. Older compilers (C99, C++98) get a fallback for the size
+   checks below and need nothing else; C needs <stdbool.h>, which this header includes.
+
    A driver library exports the 31 functions of PALUMO_DRIVER_FUNCTIONS below under their plain
    names, with C linkage, for 64-bit Windows (a DLL) or 64-bit Linux (a shared object). Include
    this header in the driver's sources: it declares each function with PALUMO_DRIVER_EXPORT, so
@@ -38,10 +41,17 @@
 #define PALUMO_DRIVER_EXPORT PALUMO_DRIVER_LINKAGE __attribute__((visibility("default")))
 #endif
 
-#ifdef __cplusplus
+#if defined(__cplusplus) && __cplusplus >= 201103L
 #define PALUMO_DRIVER_STATIC_ASSERT(condition, message) static_assert(condition, message)
-#else
+#elif !defined(__cplusplus) && defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
 #define PALUMO_DRIVER_STATIC_ASSERT(condition, message) _Static_assert(condition, message)
+#else
+/* C99 and C++98: an array of negative size when the condition fails; the message is in the
+   array's name only. */
+#define PALUMO_DRIVER_STATIC_ASSERT_NAME(line) palumo_driver_size_check_##line
+#define PALUMO_DRIVER_STATIC_ASSERT_AT(line) PALUMO_DRIVER_STATIC_ASSERT_NAME(line)
+#define PALUMO_DRIVER_STATIC_ASSERT(condition, message) \
+    typedef char PALUMO_DRIVER_STATIC_ASSERT_AT(__LINE__)[(condition) ? 1 : -1]
 #endif
 
 /* The sizes the plug-in was built with; x64 has one calling convention per system (Microsoft x64,
@@ -137,5 +147,16 @@ PALUMO_DRIVER_FUNCTIONS(PALUMO_DRIVER_POINTER_TYPE)
     PALUMO_DRIVER_EXPORT result name parameters;
 PALUMO_DRIVER_FUNCTIONS(PALUMO_DRIVER_DECLARATION)
 #undef PALUMO_DRIVER_DECLARATION
+
+/* Optional, outside the 31: the plug-in calls StopDriver, when the driver exports it, right before
+   it unloads the driver: before a new "Init" replaces it, when an "Init" finds the library wanting
+   (a function missing), and when the plug-in itself is unloaded. It never runs under the Windows
+   loader lock, so it may end and wait for the driver's own threads, close the instrument and free
+   what the driver holds. No driver function is called after it. A driver without threads needs
+   none; one whose threads outlive StopDriver's return takes the client's process down.
+   docs/driver-guide.md says when the plug-in's own unload calls it. */
+#define PALUMO_DRIVER_STOP_NAME "StopDriver"
+typedef void (*PalumoDriver_StopDriver)(void);
+PALUMO_DRIVER_EXPORT void StopDriver(void);
 
 #endif /* PALUMO_DRIVER_H */

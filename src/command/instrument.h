@@ -29,6 +29,9 @@ public:
 
     // "Init": loads the named driver.
     Result Init(const Parameters& parameters);
+    // Lets the driver go without asking it to stop: for the plug-in's unload under the loader
+    // lock. Otherwise the driver is stopped and released with the Instrument.
+    void ReleaseDriverUnderLoaderLock() { spectro_.UnloadUnderLoaderLock(); }
 
     // Connection, identity and pass-through.
     Result Connect(const std::string& name, const Parameters& parameters);

@@ -17,7 +17,12 @@ public:
     // Releases any loaded driver, then loads path and resolves all 31 functions. On false no
     // library is held and platform::LastError() tells why.
     bool Load(const std::string& path);
+    // Calls the driver's StopDriver, when it has one, then releases the library.
     void Unload();
+    // Releases the library without calling StopDriver: for the plug-in's own unload under the
+    // Windows loader lock, where a driver could not wait for its threads.
+    void UnloadUnderLoaderLock();
+    bool HasStop() const { return stopDriver_ != nullptr; }
     bool IsLoaded() const { return library_ != nullptr; }
     // The first function the last failed Load did not find; null when it found them all or the
     // library itself could not be loaded.
@@ -28,6 +33,9 @@ public:
 #undef PALUMO_DECLARE_ENTRY
 
 private:
+    void Release();
+
     platform::LibraryHandle library_ = nullptr;
+    PalumoDriver_StopDriver stopDriver_ = nullptr;
     const char* missingFunction_ = nullptr;
 };

@@ -81,6 +81,10 @@ void SetLastError(std::uint32_t code);
 // The loader's own words on the last failure of the calls above, where it gives any.
 std::string LastLoaderMessage();
 
+// Whether the library's own unload runs under the system loader's lock (Windows' loader lock):
+// code run there must not wait for other threads, so a driver is not asked to stop there.
+extern const bool kUnloadHoldsLoaderLock;
+
 // Readies the process for a driver from folder. Windows makes it the library search folder, so that
 // libraries the driver loads later by bare name are found there too.
 void UseDriverFolder(const std::string& folder);

@@ -2,6 +2,7 @@
 
 #include "command/command_text.h"
 #include "log/log.h"
+#include "platform/platform.h"
 #include "rdp/load_order.h"
 
 VirtualChannelRDP thePlugin __attribute__((init_priority(kPluginObjectInitPriority)));
@@ -16,6 +17,9 @@ VirtualChannelRDP::VirtualChannelRDP() {
 
 VirtualChannelRDP::~VirtualChannelRDP() {
     connections_.clear();
+    // The driver was stopped when the client's last connection terminated; one loaded only
+    // through SimulationExecute is let go unstopped where the loader's lock is held.
+    if (instrument && platform::kUnloadHoldsLoaderLock) instrument->ReleaseDriverUnderLoaderLock();
     instrument.reset();
     try {
         Log("~VirtualChannelRDP");
@@ -49,6 +53,18 @@ std::shared_ptr<ChannelConnection> VirtualChannelRDP::FindConnection(ConnectionK
     return found == connections_.end() ? nullptr : found->second;
 }
 
+bool VirtualChannelRDP::HasConnections() {
+    const std::lock_guard<std::mutex> lock(connectionsMutex_);
+    return !connections_.empty();
+}
+
+// The client unloads the plug-in after its last connection terminated: the driver is stopped
+// then, on the client's thread, and not in the unload, which on Windows holds the loader lock.
+void VirtualChannelRDP::StopInstrument() {
+    const std::lock_guard<std::mutex> lock(requestMutex_);
+    instrument.reset();
+}
+
 void VirtualChannelRDP::RemoveConnection(ConnectionKey key) {
     std::shared_ptr<ChannelConnection> removed;
     const std::lock_guard<std::mutex> lock(connectionsMutex_);
@@ -67,7 +83,11 @@ void VirtualChannelRDP::OnInitEvent(ConnectionKey key, UINT event, LPVOID data, 
         if (connection == nullptr) return;
         connection->OnInitEvent(event, data, dataLength);
         // The client reports nothing more of this connection.
-        if (event == CHANNEL_EVENT_TERMINATED) RemoveConnection(key);
+        if (event == CHANNEL_EVENT_TERMINATED) {
+            RemoveConnection(key);
+            // Where the unload holds the loader lock, the driver is stopped now, before it.
+            if (platform::kUnloadHoldsLoaderLock && !HasConnections()) StopInstrument();
+        }
     } catch (...) {
         // Only lack of memory can end up here; the client's thread must not see it.
     }

@@ -45,6 +45,9 @@ public:
 private:
     std::shared_ptr<ChannelConnection> FindConnection(ConnectionKey key);
     void RemoveConnection(ConnectionKey key);
+    bool HasConnections();
+    // Stops and releases the driver; a later request starts without one.
+    void StopInstrument();
 
     std::mutex requestMutex_;
     std::unique_ptr<Instrument> instrument;

@@ -40,6 +40,40 @@ TEST(Spectro, AFailedLoadReleasesTheDriverLoadedBefore) {
     EXPECT_FALSE(spectro.IsLoaded());
 }
 
+TEST(Spectro, StopsTheDriverBeforeEachReleaseOfIt) {
+    RecordingDriverControl driver;
+    {
+        Spectro spectro;
+        ASSERT_TRUE(spectro.Load(kComplete));
+        EXPECT_EQ(driver.Calls(), "");
+        ASSERT_TRUE(spectro.Load(kComplete));
+        EXPECT_EQ(driver.Calls(), "StopDriver()\n");
+        spectro.Unload();
+        spectro.Unload();
+        EXPECT_EQ(driver.Calls(), "StopDriver()\nStopDriver()\n");
+        ASSERT_TRUE(spectro.Load(kComplete));
+    }
+    EXPECT_EQ(driver.Calls(), "StopDriver()\nStopDriver()\nStopDriver()\n");
+}
+
+TEST(Spectro, StopsADriverFoundWantingAndKeepsTheLoadersError) {
+    RecordingDriverControl driver("incomplete");
+    Spectro spectro;
+    EXPECT_FALSE(spectro.Load(kIncomplete));
+    EXPECT_EQ(platform::LastError(), kProcedureNotFound);
+    EXPECT_STREQ(spectro.MissingFunction(), "Execute");
+    EXPECT_EQ(driver.Calls(), "StopDriver()\n");
+}
+
+TEST(Spectro, UnderTheLoaderLockTheDriverIsReleasedUnstopped) {
+    RecordingDriverControl driver;
+    Spectro spectro;
+    ASSERT_TRUE(spectro.Load(kComplete));
+    spectro.UnloadUnderLoaderLock();
+    EXPECT_FALSE(spectro.IsLoaded());
+    EXPECT_EQ(driver.Calls(), "");
+}
+
 TEST(Spectro, APathTooLongForTheLoaderFailsWithoutTouchingMemory) {
     Spectro spectro;
     ASSERT_TRUE(spectro.Load(kComplete));

@@ -31,8 +31,8 @@ std::string PluginFolder::DriverPath(const std::string& relative) const {
     return Native("/drivers/" + relative + platform::kLibrarySuffix);
 }
 
-void PluginFolder::AddDriver(const std::string& relative) const {
+void PluginFolder::AddDriver(const std::string& relative, const std::string& source) const {
     const std::string path = DriverPath(relative);
     fs::create_directories(fs::path(path).parent_path());
-    fs::copy_file(RecordingDriverControl::LibraryPath(), path);
+    fs::copy_file(source.empty() ? RecordingDriverControl::LibraryPath() : source, path);
 }

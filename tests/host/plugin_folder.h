@@ -17,8 +17,8 @@ public:
     // The driver library drivers/<relative> with the platform's library suffix, e.g. for
     // "Palumo/my.model".
     std::string DriverPath(const std::string& relative) const;
-    // Puts a copy of the recording driver there.
-    void AddDriver(const std::string& relative) const;
+    // Puts a copy of the driver library at source (the recording driver when none) there.
+    void AddDriver(const std::string& relative, const std::string& source = std::string()) const;
 
 private:
     std::string folder_;

@@ -22,13 +22,23 @@ std::string Call(const char* function, int first, int second) {
     return Call(function, Text(first) + ", " + Text(second));
 }
 
-bool AnswerChecks::ExpectReason(RowCheck& row, const std::string& failedCall) {
+namespace {
+
+std::string OutOfRange(int index) { return "out-of-range index " + Text(index); }
+
+}  // namespace
+
+bool AnswerChecks::ExpectReason(RowCheck& row, const std::string& failedCall,
+                                std::optional<int> index) {
     const int code =
         calls_.Make(row, "GetLastErrorCode()", [&] { return driver_.GetLastErrorCode(); });
     row.Show("error " + Text(code));
     const std::string text =
         TextAnswer(row, "GetLastErrorString()", [&] { return driver_.GetLastErrorString(); });
-    if (code == 0) {
+    if (code == 0 && index) {
+        row.Fail(failedCall + " returns data for " + OutOfRange(*index) +
+                 " (GetLastErrorCode() answered 0)");
+    } else if (code == 0) {
         row.Fail(failedCall + " failed, but GetLastErrorCode() answered 0");
     } else if (text.empty()) {
         row.Fail("GetLastErrorString() answered no text for error " + Text(code));
@@ -37,9 +47,11 @@ bool AnswerChecks::ExpectReason(RowCheck& row, const std::string& failedCall) {
 }
 
 void AnswerChecks::Refused(RowCheck& row, const std::string& call, bool isErrorAnswer,
-                           const std::string& answer) {
+                           const std::string& answer, std::optional<int> index) {
     if (isErrorAnswer) {
-        ExpectReason(row, call);
+        ExpectReason(row, call, index);
+    } else if (index) {
+        row.Fail(call + " returns data for " + OutOfRange(*index) + ": " + answer);
     } else {
         row.Fail(call + " answered " + answer + " instead of failing");
     }

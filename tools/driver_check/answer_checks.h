@@ -7,6 +7,7 @@
 #include <string>
 #include <type_traits>
 
+#include "child_process.h"
 #include "command/bar_escape.h"
 #include "driver/spectro.h"
 #include "driver_text.h"
@@ -68,10 +69,18 @@ public:
     template <typename DriverCall>
     std::string TextAnswer(RowCheck& row, const std::string& call, DriverCall driverCall,
                            bool barsEscaped = false) {
-        const DriverText answer =
-            calls_.Make(row, call, [&] { return ReadDriverText(driverCall()); });
+        bool onStack = false;
+        const DriverText answer = calls_.Make(row, call, [&] {
+            const char* text = driverCall();
+            onStack = IsOnCallingThreadsStack(text);
+            return ReadDriverText(text);
+        });
         row.Show(answer.null ? "null" : Shown(answer.text));
         if (answer.null) row.Fail(call + " answered a null string");
+        if (onStack) {
+            row.Fail(call + " answered a text in the calling thread's stack, a local buffer of " +
+                     "the function that is gone when it returns: keep texts in static storage");
+        }
         const std::size_t replied =
             barsEscaped ? EscapeBar(answer.text).size() : answer.text.size();
         if (answer.tooLong || replied > kLongestDriverText) {
@@ -83,13 +92,14 @@ public:
     }
 
     // After a call that failed: the driver must say why, with a number and a text. True when it
-    // did.
-    bool ExpectReason(RowCheck& row, const std::string& failedCall);
+    // did. A call with an index out of range (index) that gives no reason has answered data.
+    bool ExpectReason(RowCheck& row, const std::string& failedCall,
+                      std::optional<int> index = std::nullopt);
 
     // A call that had to fail (an index out of range, an unknown name): its answer must be the
     // error answer, and the driver must say why.
     void Refused(RowCheck& row, const std::string& call, bool isErrorAnswer,
-                 const std::string& answer);
+                 const std::string& answer, std::optional<int> index = std::nullopt);
 
     template <typename DriverCall>
     void TextRow(const std::string& call, DriverCall driverCall) {
@@ -122,20 +132,24 @@ public:
     // One call that must fail, with a reason: a text answers "", a flag false, and a number or a
     // value the driver's own failure value, which is returned (none when it is not finite or
     // comes without a reason).
+    // index: the index out of range the call passes, if that is why it must fail.
     template <typename DriverCall>
-    auto Refuses(RowCheck& row, const std::string& call, DriverCall driverCall) {
+    auto Refuses(RowCheck& row, const std::string& call, DriverCall driverCall,
+                 std::optional<int> index = std::nullopt) {
         using Answer = decltype(driverCall());
         if constexpr (std::is_same_v<Answer, const char*>) {
             const std::string text = TextAnswer(row, call, driverCall);
-            Refused(row, call, text.empty(), Shown(text));
+            Refused(row, call, text.empty(), Shown(text), index);
         } else if constexpr (std::is_same_v<Answer, bool>) {
-            Flag(row, call, Expect::kRefusalWithReason, driverCall);
+            const bool answer = calls_.Make(row, call, driverCall);
+            row.Show(Text(answer));
+            Refused(row, call, !answer, Text(answer), index);
         } else {
             const Answer answer = calls_.Make(row, call, driverCall);
             row.Show(Text(answer));
             const bool finite = std::isfinite(answer);
             if (!finite) row.Fail(call + " answered " + Text(answer));
-            const bool reasoned = ExpectReason(row, call);
+            const bool reasoned = ExpectReason(row, call, index);
             return finite && reasoned ? std::optional<Answer>(answer) : std::nullopt;
         }
     }

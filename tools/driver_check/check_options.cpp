@@ -9,6 +9,9 @@ const unsigned long kLongestLimitSeconds = 3600;
 
 }  // namespace
 
+const char kReportToOption[] = "--report-to";
+const char kSessionOption[] = "--session";
+
 const char kCheckUsage[] =
     "Usage: palumo-driver-check [--json] [--timeout SECONDS] DRIVER\n"
     "\n"
@@ -21,9 +24,13 @@ const char kCheckUsage[] =
     "not be null and must fit a reply; values must be finite; an index out of range or an\n"
     "unknown name must fail (\"\", false, or the function's own failure value for a number)\n"
     "with a reason from GetLastErrorCode and GetLastErrorString. Configure, ClearSamples and\n"
-    "Execute are not called. A call that crashes or does not return is named: on Linux the calls\n"
-    "run in a child process, on Windows under a watchdog. Connect the instrument first: the\n"
-    "session connects, calibrates and measures.\n"
+    "Execute are not called. Every index is also tried at -1, the count, 30, 31 and the\n"
+    "smallest and largest int; texts must not lie in the caller's stack; after the unload\n"
+    "(StopDriver first, when the driver has it) no thread of the driver may run and the library\n"
+    "must be gone. The calls run in a child process: a call that crashes or does not return is\n"
+    "named, and only a session that ran to its end passes. The report names the checker, the\n"
+    "plug-in version, the driver's SHA-256, the platform and the date. Connect the instrument\n"
+    "first: the session connects, calibrates and measures.\n"
     "\n"
     "  --json             the report as JSON instead of a table\n"
     "  --timeout SECONDS  the longest a call may take (default 10, at most 3600)\n"
@@ -47,6 +54,9 @@ CheckOptions ParseCheckOptions(const std::vector<std::string>& arguments) {
         }
         if (argument == "--json") {
             options.json = true;
+        } else if (argument == kReportToOption || argument == kSessionOption) {
+            if (i + 1 == arguments.size()) throw UsageError(argument + " needs a value");
+            (argument == kReportToOption ? options.reportTo : options.session) = arguments[++i];
         } else if (argument == "--timeout") {
             if (i + 1 == arguments.size()) throw UsageError("--timeout needs a value");
             const std::string& value = arguments[++i];

@@ -20,7 +20,15 @@ struct CheckOptions {
     bool json = false;
     bool help = false;
     bool version = false;
+    // Given only to the checking child by its parent: the pipe it reports through and the token
+    // that ends its report.
+    std::string reportTo;
+    std::string session;
 };
+
+// The options that carry the pipe and the token to the checking child.
+extern const char kReportToOption[];
+extern const char kSessionOption[];
 
 // Throws UsageError.
 CheckOptions ParseCheckOptions(const std::vector<std::string>& arguments);

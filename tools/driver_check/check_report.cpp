@@ -86,8 +86,12 @@ std::string Summary(const std::vector<CheckRow>& rows) {
 }
 
 void WriteTable(std::ostream& out, const Report& report) {
+    const ReportFacts& facts = report.facts;
     out << "palumo-driver-check: " << report.driver << ", each call within " << report.limit.count()
-        << " s\n\n"
+        << " s\n"
+        << "checker " << facts.checkerVersion << " for PalumoClientDriver " << facts.pluginVersion
+        << ", " << facts.platform << ", " << facts.date << "\n"
+        << "driver SHA-256 " << facts.driverSha256 << "\n\n"
         << Cell("call", kCallWidth) << ' ' << Cell("result", kResultWidth) << ' '
         << RightAligned("time (ms)", kTimeWidth) << "  verdict\n";
     for (const CheckRow& row : report.rows) {
@@ -101,6 +105,11 @@ void WriteTable(std::ostream& out, const Report& report) {
 void WriteJson(std::ostream& out, const Report& report) {
     out << "{\n  \"driver\": " << JsonString(report.driver)
         << ",\n  \"limit_seconds\": " << report.limit.count()
+        << ",\n  \"checker_version\": " << JsonString(report.facts.checkerVersion)
+        << ",\n  \"plugin_version\": " << JsonString(report.facts.pluginVersion)
+        << ",\n  \"driver_sha256\": " << JsonString(report.facts.driverSha256)
+        << ",\n  \"platform\": " << JsonString(report.facts.platform)
+        << ",\n  \"date\": " << JsonString(report.facts.date)
         << ",\n  \"conformant\": " << (IsConformant(report.rows) ? "true" : "false")
         << ",\n  \"summary\": " << JsonString(Summary(report.rows)) << ",\n  \"checks\": [";
     for (std::size_t i = 0; i < report.rows.size(); ++i) {

@@ -14,6 +14,7 @@ namespace {
 const char kCallStarted = 'S';
 const char kCallEnded = 'E';
 const char kRow = 'R';
+const char kSessionEnd = 'D';
 const char kSeparator = '\t';
 const std::size_t kRowFields = 5;
 const Verdict kVerdicts[] = {Verdict::kOk, Verdict::kFail, Verdict::kSkipped, Verdict::kCrash,
@@ -67,7 +68,8 @@ std::vector<std::string> Fields(const std::string& line) {
 }
 
 std::int64_t ParseMicroseconds(const std::string& text) {
-    const auto microseconds = ParseNumber(text, 0, std::numeric_limits<std::int64_t>::max());
+    // More than the longest limit (an hour) wherever unsigned long has only 32 bits.
+    const auto microseconds = ParseNumber(text, 0, std::numeric_limits<unsigned long>::max());
     if (!microseconds) throw std::runtime_error("not a time: \"" + text + "\"");
     return static_cast<std::int64_t>(*microseconds);
 }
@@ -81,7 +83,9 @@ Verdict ParseVerdict(const std::string& name) {
 
 }  // namespace
 
-std::string CallStartedMessage(const std::string& call) { return Message(kCallStarted, {call}); }
+std::string CallStartedMessage(const std::string& call, const std::string& onCrash) {
+    return Message(kCallStarted, {call, onCrash});
+}
 
 std::string CallEndedMessage() { return Message(kCallEnded, {}); }
 
@@ -91,15 +95,21 @@ std::string RowMessage(const CheckRow& row) {
                     VerdictName(row.verdict), row.reason});
 }
 
+std::string SessionEndMessage(const std::string& token) { return Message(kSessionEnd, {token}); }
+
 ChildMessage ParseChildMessage(const std::string& line) {
     const std::vector<std::string> fields = Fields(line);
     const char kind = line.empty() ? '\0' : line[0];
     ChildMessage message{};
     if (kind == kCallEnded && line.size() == 1) {
         message.kind = ChildMessage::Kind::kCallEnded;
-    } else if (kind == kCallStarted && fields.size() == 1) {
+    } else if (kind == kCallStarted && fields.size() == 2) {
         message.kind = ChildMessage::Kind::kCallStarted;
         message.call = fields[0];
+        message.onCrash = fields[1];
+    } else if (kind == kSessionEnd && fields.size() == 1) {
+        message.kind = ChildMessage::Kind::kSessionEnd;
+        message.token = fields[0];
     } else if (kind == kRow && fields.size() == kRowFields) {
         message.kind = ChildMessage::Kind::kRow;
         message.row.call = fields[0];

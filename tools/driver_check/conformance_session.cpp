@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <set>
@@ -35,6 +36,39 @@ const char kBarValue[] = "palumo|check";
 // The answer a question must have when an action before it succeeded, none when it failed.
 std::optional<bool> ExpectedWhen(bool succeeded, bool answer) {
     return succeeded ? std::optional<bool>(answer) : std::nullopt;
+}
+
+// An index out of range and the call that passes it.
+struct Probe {
+    int index;
+    std::string call;
+};
+
+// Indices past which a driver may read beyond its data without crashing, and the far ones that
+// take an unchecked index out of the process's memory.
+const int kNearProbes[] = {-1, kSpectrumLength - 1, kSpectrumLength};
+const int kFarProbes[] = {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+
+bool IsFarIndex(int index) {
+    return std::find(std::begin(kFarProbes), std::end(kFarProbes), index) != std::end(kFarProbes);
+}
+
+// The indices every index parameter is tried with for a count of count: the first index past
+// it, -1, 30, 31, and the smallest and largest int; those within the count are left out.
+std::vector<int> IndicesOutside(int count) {
+    std::vector<int> indices = {kNearProbes[0], count};
+    for (const int index : kNearProbes) {
+        if (index >= count && std::find(indices.begin(), indices.end(), index) == indices.end())
+            indices.push_back(index);
+    }
+    indices.insert(indices.end(), std::begin(kFarProbes), std::end(kFarProbes));
+    return indices;
+}
+
+std::vector<Probe> ProbesAt(const char* function, const std::vector<int>& indices) {
+    std::vector<Probe> probes;
+    for (const int index : indices) probes.push_back({index, Call(function, index)});
+    return probes;
 }
 
 // "0..4" for five indices, "0" for one.
@@ -108,10 +142,10 @@ private:
         outsideWavelength_ = std::max(wavelengths, 0);
         if (wavelengths_ > 0) Wavelengths();
 
-        RefusedAt("GetAngleValue", {-1, outsideAngle_},
+        RefusedAt("GetAngleValue", outsideAngle_,
                   [&](int index) { return driver_.GetAngleValue(index); });
-        const std::vector<int> outsideWavelengths = {-1, outsideWavelength_};
-        FailureValue(CallsAt("GetWavelengthValue", outsideWavelengths), [&](std::size_t i) {
+        const std::vector<int> outsideWavelengths = IndicesOutside(outsideWavelength_);
+        FailureValue(ProbesAt("GetWavelengthValue", outsideWavelengths), [&](std::size_t i) {
             return driver_.GetWavelengthValue(outsideWavelengths[i]);
         });
     }
@@ -152,39 +186,40 @@ private:
         calls_.Done(row);
     }
 
-    static std::vector<std::string> CallsAt(const char* function, const std::vector<int>& indices) {
-        std::vector<std::string> calls;
-        for (const int index : indices) calls.push_back(Call(function, index));
-        return calls;
-    }
-
-    static std::vector<std::string> CallsAt(const char* function,
-                                            const std::vector<std::pair<int, int>>& pairs) {
-        std::vector<std::string> calls;
-        for (const auto& [angle, wavelength] : pairs) {
-            calls.push_back(Call(function, angle, wavelength));
-        }
-        return calls;
-    }
-
-    // One row for calls that must each fail; check(row, i) makes the i-th of them.
+    // One row for calls that must each fail with an index out of range; check(row, i) makes the
+    // i-th of them, and a crash in it is told as a crash on its index. The indices far out get a
+    // row of their own, so that what the near ones found is reported even when a far one crashes.
     template <typename Check>
-    void OutsideRow(const std::vector<std::string>& calls, Check check) {
-        std::string label = calls.front();
-        // "F(-1) (5)": the function's name written once.
-        const std::string::size_type open = label.find('(');
-        for (std::size_t i = 1; i < calls.size(); ++i) label += " " + calls[i].substr(open);
-        RowCheck row(label);
-        for (std::size_t i = 0; i < calls.size(); ++i) check(row, i);
-        calls_.Done(row);
+    void OutsideRows(const std::vector<Probe>& probes, Check check) {
+        for (const bool far : {false, true}) {
+            std::vector<std::size_t> chosen;
+            for (std::size_t i = 0; i < probes.size(); ++i) {
+                if (IsFarIndex(probes[i].index) == far) chosen.push_back(i);
+            }
+            if (chosen.empty()) continue;
+            std::string label = probes[chosen.front()].call;
+            // "F(-1) (5)": the function's name written once.
+            const std::string::size_type open = label.find('(');
+            for (std::size_t i = 1; i < chosen.size(); ++i) {
+                label += " " + probes[chosen[i]].call.substr(open);
+            }
+            RowCheck row(label);
+            for (const std::size_t i : chosen) {
+                const CrashMeaning meaning(calls_, "crashes on index " + Text(probes[i].index));
+                check(row, i);
+            }
+            calls_.Done(row);
+        }
     }
 
-    // One row for the calls of a function answering a text or a flag at indices out of range.
+    // The calls of a function answering a text or a flag at indices out of range.
     template <typename DriverCall>
-    void RefusedAt(const char* function, const std::vector<int>& indices, DriverCall driverCall) {
-        const std::vector<std::string> calls = CallsAt(function, indices);
-        OutsideRow(calls, [&](RowCheck& row, std::size_t i) {
-            Refuses(row, calls[i], [&] { return driverCall(indices[i]); });
+    void RefusedAt(const char* function, int count, DriverCall driverCall) {
+        const std::vector<int> indices = IndicesOutside(count);
+        const std::vector<Probe> probes = ProbesAt(function, indices);
+        OutsideRows(probes, [&](RowCheck& row, std::size_t i) {
+            Refuses(
+                row, probes[i].call, [&] { return driverCall(indices[i]); }, indices[i]);
         });
     }
 
@@ -192,18 +227,19 @@ private:
     // from the calls, which must all fail with a reason and that value. None when the first gives
     // no reason.
     template <typename DriverCall>
-    auto FailureValue(const std::vector<std::string>& calls, DriverCall driverCall)
+    auto FailureValue(const std::vector<Probe>& probes, DriverCall driverCall)
         -> std::optional<decltype(driverCall(0))> {
         using Answer = decltype(driverCall(0));
         std::optional<Answer> failure;
-        OutsideRow(calls, [&](RowCheck& row, std::size_t i) {
-            const std::optional<Answer> answer =
-                Refuses(row, calls[i], [&] { return driverCall(i); });
+        OutsideRows(probes, [&](RowCheck& row, std::size_t i) {
+            const std::string& call = probes[i].call;
+            const std::optional<Answer> answer = Refuses(
+                row, call, [&] { return driverCall(i); }, probes[i].index);
             if (i == 0) failure = answer;
             if (answer && failure && *answer != *failure) {
-                row.Fail(calls[i] + " answered " + Text(*answer) + ", not " + Text(*failure) +
-                         " as " + calls.front() + " did: an index out of range must fail with " +
-                         "the function's one failure value");
+                row.Fail(call + " returns data for out-of-range index " + Text(probes[i].index) +
+                         ": " + Text(*answer) + ", not the failure value " + Text(*failure) +
+                         " that " + probes.front().call + " answered");
             }
         });
         return failure;
@@ -229,6 +265,9 @@ private:
                 if (failure && !isFailure) {
                     row.Fail(call + " answered " + Text(value) + " past the " + Text(wavelengths_) +
                              " wavelengths, not the failure value " + Text(*failure));
+                } else if (!failure) {
+                    row.Fail(call + " returns data for out-of-range index " + Text(wavelength) +
+                             ": " + Text(value));
                 }
             } else {
                 lowest = std::min(lowest, value);
@@ -264,11 +303,18 @@ private:
     // the spectra of the first angles angles over indices wavelength indices.
     template <typename Read>
     void Spectra(const char* function, int angles, int indices, bool readable, Read read) {
-        const std::vector<std::pair<int, int>> outside = {
-            {-1, 0}, {outsideAngle_, 0}, {0, -1}, {0, outsideWavelength_}};
-        const std::optional<float> failure =
-            FailureValue(CallsAt(function, outside),
-                         [&](std::size_t i) { return read(outside[i].first, outside[i].second); });
+        std::vector<std::pair<int, int>> outside;
+        std::vector<Probe> probes;
+        for (const int angle : IndicesOutside(outsideAngle_)) {
+            outside.emplace_back(angle, 0);
+            probes.push_back({angle, Call(function, angle, 0)});
+        }
+        for (const int wavelength : IndicesOutside(outsideWavelength_)) {
+            outside.emplace_back(0, wavelength);
+            probes.push_back({wavelength, Call(function, 0, wavelength)});
+        }
+        const std::optional<float> failure = FailureValue(
+            probes, [&](std::size_t i) { return read(outside[i].first, outside[i].second); });
         for (int angle = 0; angle < angles; ++angle) {
             Spectrum(function, angle, indices, readable, failure, read);
         }
@@ -300,7 +346,7 @@ private:
         Spectra(
             "GetSampleData", selected ? angles_ : 0, wavelengths_, true,
             [&](int angle, int wavelength) { return driver_.GetSampleData(angle, wavelength); });
-        RefusedAt("SetCurrentSample", {-1, std::max(count, 0)},
+        RefusedAt("SetCurrentSample", std::max(count, 0),
                   [&](int index) { return driver_.SetCurrentSample(index); });
     }
 

@@ -26,13 +26,18 @@ CheckRow CrashedRow(const std::optional<RunningCall>& running, const std::string
     row.result = "-";
     if (running) row.microseconds = MicrosecondsSince(running->started);
     row.verdict = Verdict::kCrash;
-    row.reason = "the process " + how + (running ? " in this call" : "");
+    const std::string ended = "the process " + how;
+    if (running && !running->onCrash.empty()) {
+        row.reason = running->onCrash + ": " + ended;
+    } else {
+        row.reason = ended + (running ? " in this call" : "");
+    }
     return row;
 }
 
 DriverCalls::Timing::Timing(DriverCalls& calls, RowCheck& row, const std::string& call)
     : calls_(calls), row_(row), call_(call) {
-    calls_.watcher_.CallStarted(call_);
+    calls_.watcher_.CallStarted(call_, calls_.onCrash_);
     started_ = std::chrono::steady_clock::now();
 }
 

@@ -11,7 +11,8 @@
 class Watcher {
 public:
     virtual ~Watcher() = default;
-    virtual void CallStarted(const std::string& call) = 0;
+    // onCrash: what a crash in the call tells of the driver ("crashes on index 31"), or "".
+    virtual void CallStarted(const std::string& call, const std::string& onCrash) = 0;
     virtual void CallEnded() = 0;
     virtual void RowDone(const CheckRow& row) = 0;
 };
@@ -20,6 +21,7 @@ public:
 struct RunningCall {
     std::string call;
     std::chrono::steady_clock::time_point started;
+    std::string onCrash;
 };
 
 // The last row of a check stopped because the call did not return within limit.
@@ -44,6 +46,8 @@ public:
     void Done(const RowCheck& row) { watcher_.RowDone(row.Row()); }
 
 private:
+    friend class CrashMeaning;
+
     // Announces a call for as long as it lives, and counts its time in the row at its end.
     class Timing {
     public:
@@ -61,4 +65,19 @@ private:
 
     Watcher& watcher_;
     std::chrono::seconds limit_;
+    std::string onCrash_;
+};
+
+// What a crash of the calls made while it lives tells of the driver.
+class CrashMeaning {
+public:
+    CrashMeaning(DriverCalls& calls, std::string meaning) : calls_(calls) {
+        calls_.onCrash_ = std::move(meaning);
+    }
+    ~CrashMeaning() { calls_.onCrash_.clear(); }
+    CrashMeaning(const CrashMeaning&) = delete;
+    CrashMeaning& operator=(const CrashMeaning&) = delete;
+
+private:
+    DriverCalls& calls_;
 };

@@ -12,6 +12,8 @@ const std::size_t kMaxPathLength = PATH_MAX;
 const char kLibrarySuffix[] = ".so";
 const char kLogLineEnd[] = "\n";
 const char kNegativeNanText[] = "-nan";
+// dlclose runs the destructors without a lock that a thread needs in order to end.
+const bool kUnloadHoldsLoaderLock = false;
 
 LocalTime CurrentLocalTime() {
     // Every log line asks, mostly many times a second: the conversion, which weighs the time

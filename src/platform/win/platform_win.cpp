@@ -9,6 +9,7 @@ const std::size_t kMaxPathLength = MAX_PATH;
 const char kLibrarySuffix[] = ".dll";
 const char kLogLineEnd[] = "\r\n";
 const char kNegativeNanText[] = "nan";
+const bool kUnloadHoldsLoaderLock = true;
 
 LocalTime CurrentLocalTime() {
     SYSTEMTIME now;

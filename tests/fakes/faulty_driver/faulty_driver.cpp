@@ -1,17 +1,38 @@
 // A small driver that the checker finds conformant, and copies of it with one fault each, chosen
 // when it is built (FAULTY_DRIVER_FAULT). Missing exports are made by renaming functions when
-// building it.
+// building it, StopDriver among them.
+#include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
 
+#include "faulty_driver_platform.h"
 #include "palumo/driver.h"
 
 namespace {
 
-enum class Fault { kNone, kNullTexts, kHang, kCrash, kWrongGeometry };
+enum class Fault {
+    kNone,
+    kNullTexts,
+    kHang,
+    kCrash,
+    kWrongGeometry,
+    kWorkerThread,    // a thread from Connect on, which only StopDriver ends
+    kUncheckedIndex,  // data past the wavelengths, and an index used unchecked
+    kStackText,       // a text in a local buffer
+    kStaysLoaded,     // a library that is not released
+    kExitInConnect,   // ends the process in Connect
+    kForgedReport,    // writes a report's end into every open pipe, then ends the process
+    kHelperProcess,   // starts a process that runs for an hour
+};
 constexpr Fault kFault = Fault::FAULTY_DRIVER_FAULT;
+
+#ifndef FAULTY_DRIVER_EXIT_STATUS
+#define FAULTY_DRIVER_EXIT_STATUS 0
+#endif
 
 const int kAngles = 3;
 const char* const kAngleNames[kAngles] = {"as15", "as45", "as110"};
@@ -85,13 +106,66 @@ void Hang() {
     for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
 }
 
+// The worker: it reads the instrument every few milliseconds, so that it runs the library's code
+// again soon after the library is gone, if it is left running.
+const std::chrono::milliseconds kWorkerPeriod(2);
+std::atomic<bool> workerStopping{false};
+// Never destroyed: a driver written in C has no destructor that ends the process for a thread
+// still running.
+std::thread* worker = nullptr;
+
+void StartWorker() {
+    if (worker != nullptr) return;
+    worker = new std::thread([] {
+        while (!workerStopping) std::this_thread::sleep_for(kWorkerPeriod);
+    });
+}
+
+// The unchecked index: a fixed buffer, read with the index as it comes. The guard before the
+// values and the padding after them make the reads just outside the wavelengths answer data; far
+// outside they leave the process's memory.
+const int kPaddedWavelengths = 64;
+struct Spectrum {
+    float guard;
+    float values[kPaddedWavelengths];
+};
+const Spectrum kSpectrum = [] {
+    Spectrum spectrum{};
+    spectrum.guard = kReflectance;
+    for (float& value : spectrum.values) value = kReflectance;
+    return spectrum;
+}();
+
+// Not instrumented in the sanitizers' builds: the read outside the buffer is the fault on trial.
+__attribute__((no_sanitize("address", "undefined"))) float UncheckedValue(int wavelength) {
+    // Through a pointer the compiler cannot see through, so that the read is really made.
+    const float* volatile values = kSpectrum.values;
+    return values[wavelength];
+}
+
+// The serial number written into a local buffer: the address is laundered so that the compiler
+// keeps it instead of making it null.
+const char* SerialInLocalBuffer() {
+    char buffer[sizeof kSerialNumber];
+    std::snprintf(buffer, sizeof buffer, "%s", kSerialNumber);
+    const char* volatile address = buffer;
+    return address;
+}
+
 bool Is(const char* text, const char* expected) {
     return text != nullptr && std::strcmp(text, expected) == 0;
 }
 
 }  // namespace
 
-bool Connect() { return connected = true, Succeed(); }
+bool Connect() {
+    if (kFault == Fault::kWorkerThread) StartWorker();
+    if (kFault == Fault::kStaysLoaded) KeepLibraryLoaded();
+    if (kFault == Fault::kExitInConnect) std::exit(FAULTY_DRIVER_EXIT_STATUS);
+    if (kFault == Fault::kForgedReport) ForgeReportAndExit();
+    if (kFault == Fault::kHelperProcess) StartHelperProcess();
+    return connected = true, Succeed();
+}
 bool Disconnect() {
     connected = calibrated = false;
     return Succeed();
@@ -119,11 +193,16 @@ bool Measure() {
 }
 float GetSpectralData(int angle, int wavelength) {
     if (kFault == Fault::kCrash && angle == kCrashAngle && wavelength == kCrashWavelength) Crash();
+    if (kFault == Fault::kUncheckedIndex && angle == 0 && measured)
+        return UncheckedValue(wavelength);
     if (!InGeometry(angle, wavelength)) return FailValue(kIndexOutOfRange);
     return measured ? Reflectance(angle) : FailValue(kNoData);
 }
 bool IsDataReady() { return measured; }
-const char* GetSerialNum() { return kFault == Fault::kNullTexts ? nullptr : kSerialNumber; }
+const char* GetSerialNum() {
+    if (kFault == Fault::kStackText) return SerialInLocalBuffer();
+    return kFault == Fault::kNullTexts ? nullptr : kSerialNumber;
+}
 int GetCalStatus() { return calibrated ? 1 : 0; }
 bool Calibrate() {
     if (!connected) return Fail(kNotConnected);
@@ -172,3 +251,10 @@ bool SetOption(const char* option, const char* value) {
 int GetLastErrorCode() { return lastError; }
 const char* GetLastErrorString() { return kErrorTexts[lastError]; }
 const char* Execute(const char*) { return FailText(kUnknownName); }
+void StopDriver() {
+    if (worker == nullptr) return;
+    workerStopping = true;
+    worker->join();
+    delete worker;
+    worker = nullptr;
+}

@@ -112,3 +112,4 @@ const char* GetLastErrorString() { return Record(__func__), Text(__func__); }
 #ifndef RECORDING_DRIVER_WITHOUT_EXECUTE
 const char* Execute(const char* command) { return Record(__func__, command), Text(__func__); }
 #endif
+void StopDriver() { Record(__func__); }

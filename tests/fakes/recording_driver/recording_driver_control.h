@@ -15,7 +15,9 @@ public:
         return PluginFolder() + "/drivers/Palumo/" + name + platform::kLibrarySuffix;
     }
 
-    RecordingDriverControl() : library_(platform::OpenLibrary(LibraryPath().c_str())) {
+    // name: which build of the recording driver, each with a state of its own.
+    explicit RecordingDriverControl(const std::string& name = "recording")
+        : library_(platform::OpenLibrary(LibraryPath(name).c_str())) {
         Find(setAnswer_, "RecordingDriverSetAnswer");
         Find(calls_, "RecordingDriverCalls");
         Find(reset_, "RecordingDriverReset");

@@ -15,6 +15,12 @@ TEST(CheckOptions, DefaultsAndEveryOption) {
     EXPECT_EQ(set.driver, "brisa.dll");
     EXPECT_EQ(set.limit, std::chrono::seconds(3600));
     EXPECT_TRUE(set.json);
+    EXPECT_TRUE(set.reportTo.empty());
+
+    // What the parent gives its checking child.
+    const CheckOptions child = ParseCheckOptions({"a.so", "--session", "4f", "--report-to", "7"});
+    EXPECT_EQ(child.session, "4f");
+    EXPECT_EQ(child.reportTo, "7");
 
     EXPECT_TRUE(ParseCheckOptions({"--json", "--help", "--no-such-option"}).help);
     EXPECT_TRUE(ParseCheckOptions({"-h"}).help);
@@ -34,6 +40,8 @@ TEST(CheckOptions, WrongArgumentsAreNamed) {
         {{"--timeout", "3601", "a.so"},
          "--timeout takes a whole number of seconds from 1 to 3600, not '3601'"},
         {{"--timeout=5", "a.so"}, "unknown argument '--timeout=5'"},
+        {{"a.so", "--report-to"}, "--report-to needs a value"},
+        {{"a.so", "--session"}, "--session needs a value"},
     };
     for (const auto& [arguments, message] : cases) {
         try {

@@ -16,6 +16,8 @@ CheckRow Row(const std::string& call, Verdict verdict, const std::string& reason
     return row;
 }
 
+const ReportFacts kFacts = {"1.1.0", "1.0.0", "ab01", "Linux 6.1 x86_64", "2026-12-09T05:00:00Z"};
+
 const CheckRow kSkipped = Row("Configure()", Verdict::kSkipped, "not called");
 
 TEST(Summary, SkippedChecksNeitherPassNorFail) {
@@ -54,13 +56,17 @@ TEST(WriteTable, ARowPerCheckInColumnsThenTheSummary) {
     angles.result = std::string(40, 'n');
     angles.microseconds = 1234;
     std::ostringstream out;
-    WriteTable(out, {"/d/x.so", std::chrono::seconds(10), {angles, exports}});
+    WriteTable(out, {"/d/x.so", std::chrono::seconds(10), kFacts, {angles, exports}});
 
     std::istringstream lines(out.str());
     std::vector<std::string> table;
     for (std::string line; std::getline(lines, line);) table.push_back(line);
-    ASSERT_EQ(table.size(), 7u);
+    ASSERT_EQ(table.size(), 9u);
     EXPECT_EQ(table[0], "palumo-driver-check: /d/x.so, each call within 10 s");
+    EXPECT_EQ(table[1],
+              "checker 1.1.0 for PalumoClientDriver 1.0.0, Linux 6.1 x86_64, 2026-12-09T05:00:00Z");
+    EXPECT_EQ(table[2], "driver SHA-256 ab01");
+    table.erase(table.begin() + 1, table.begin() + 3);
     EXPECT_EQ(table[1], "");
     EXPECT_EQ(table[2].find("call "), 0u);
     // Each column starts where its heading does; times end where theirs does.
@@ -80,11 +86,16 @@ TEST(WriteJson, TextsAreEscapedAndAMissingTimeIsNull) {
     CheckRow row = Row("GetAngleValue(0)", Verdict::kFail, "answered \"a\\b\"\n");
     row.microseconds.reset();
     std::ostringstream out;
-    WriteJson(out, {"C:\\d\\x.dll", std::chrono::seconds(2), {row}});
+    WriteJson(out, {"C:\\d\\x.dll", std::chrono::seconds(2), kFacts, {row}});
     EXPECT_EQ(out.str(),
               "{\n"
               "  \"driver\": \"C:\\\\d\\\\x.dll\",\n"
               "  \"limit_seconds\": 2,\n"
+              "  \"checker_version\": \"1.1.0\",\n"
+              "  \"plugin_version\": \"1.0.0\",\n"
+              "  \"driver_sha256\": \"ab01\",\n"
+              "  \"platform\": \"Linux 6.1 x86_64\",\n"
+              "  \"date\": \"2026-12-09T05:00:00Z\",\n"
               "  \"conformant\": false,\n"
               "  \"summary\": \"NOT CONFORMANT: 1 of 1 checks failed: GetAngleValue(0)\",\n"
               "  \"checks\": [\n"

@@ -14,10 +14,15 @@ std::string Line(const std::string& message) {
 
 TEST(ChildMessages, EachKindComesBackAsItWasSentWhateverItsTexts) {
     const std::string awkward = "tab\there\nnewline \\t backslash\\";
-    const ChildMessage started = ParseChildMessage(Line(CallStartedMessage(awkward + "()")));
+    const ChildMessage started =
+        ParseChildMessage(Line(CallStartedMessage(awkward + "()", awkward)));
     EXPECT_EQ(started.kind, ChildMessage::Kind::kCallStarted);
     EXPECT_EQ(started.call, awkward + "()");
+    EXPECT_EQ(started.onCrash, awkward);
     EXPECT_EQ(ParseChildMessage(Line(CallEndedMessage())).kind, ChildMessage::Kind::kCallEnded);
+    const ChildMessage end = ParseChildMessage(Line(SessionEndMessage("4f00")));
+    EXPECT_EQ(end.kind, ChildMessage::Kind::kSessionEnd);
+    EXPECT_EQ(end.token, "4f00");
 
     for (const std::optional<std::int64_t> microseconds :
          {std::optional<std::int64_t>(), std::optional<std::int64_t>(1234567)}) {
@@ -38,9 +43,9 @@ TEST(ChildMessages, EachKindComesBackAsItWasSentWhateverItsTexts) {
 
 TEST(ChildMessages, AnythingElseIsRefused) {
     for (const std::string line :
-         {"", "E\textra", "S", "S\ta\tb", "X\tcall", "R\tcall\tresult\t12\tok",
-          "R\tcall\tresult\t12\tfine\treason", "R\tcall\tresult\t-5\tok\t",
-          "R\tcall\tresult\t\tok\tends in \\"}) {
+         {"", "E\textra", "S", "S\ta", "S\ta\tb\tc", "D", "D\ta\tb", "X\tcall",
+          "R\tcall\tresult\t12\tok", "R\tcall\tresult\t12\tfine\treason",
+          "R\tcall\tresult\t-5\tok\t", "R\tcall\tresult\t\tok\tends in \\"}) {
         EXPECT_THROW(ParseChildMessage(line), std::runtime_error) << line;
     }
 }
