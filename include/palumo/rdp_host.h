@@ -1,10 +1,12 @@
 // A Remote Desktop server on libfreerdp2, for trying a server application over real RDP on one
-// Linux machine against the stock xfreerdp (Palumo::rdp_host): it listens, takes a client's logon
-// over TLS and then serves that client's session on a thread of its own, so that the WTS API
-// (palumo::server::WtsChannel) can be used from any thread, as on a Windows host.
+// Linux machine against the stock xfreerdp (Palumo::rdp_host): it listens, takes clients' logons
+// over TLS and then serves each client's session on a thread of its own, so that the WTS API
+// (palumo::server::WtsChannel) can be used from any thread, as on a Windows host. One host serves
+// any number of sessions at once: call Accept again for each next client.
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -41,8 +43,19 @@ public:
     virtual void Drop() = 0;
 };
 
+// The clients that are logging on, defined beside the host.
+struct Lobby;
+
 class RdpHost {
 public:
+    // Clients that have connected and are logging on, at most: the client is untrusted, and each
+    // holds a connection and its TLS state. One more is refused (its connection closed) until
+    // Accept hands one of them over. Connections not yet taken from the socket wait in the
+    // system's listen queue.
+    static constexpr std::size_t kMaxLoggingOn = 8;
+    // A client that has not completed its logon this long after it connected is turned away.
+    static constexpr std::chrono::seconds kLogOnLimit{30};
+
     // Listens. Throws SetupError.
     explicit RdpHost(const HostSettings& settings);
     ~RdpHost();
@@ -51,12 +64,16 @@ public:
 
     std::uint16_t port() const { return port_; }
 
-    // Waits for a client to connect and log on with both of the plug-in's channels joined.
-    // Throws SetupError.
+    // Waits for the next client to connect and log on with both of the plug-in's channels joined,
+    // and hands its session over, served from then on by a thread of its own. Clients that
+    // connect at the same time log on side by side, each taken in turn by this or a later
+    // Accept; their logons go on only while an Accept runs. Throws SetupError when no client
+    // logged on in time, or when one failed its logon (it is then gone; the others still wait).
     std::unique_ptr<RdpSession> Accept(std::chrono::milliseconds timeout);
 
 private:
     HostSettings settings_;
+    std::unique_ptr<Lobby> lobby_;
     rdp_freerdp_listener* listener_ = nullptr;
     std::uint16_t port_ = 0;
 };

@@ -18,8 +18,11 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <fstream>
+#include <mutex>
 #include <thread>
+#include <utility>
 
 namespace palumo::rdp_host {
 
@@ -58,6 +61,31 @@ std::uint16_t BoundPort(freerdp_listener* listener) {
                      ? reinterpret_cast<const sockaddr_in6&>(address).sin6_port
                      : reinterpret_cast<const sockaddr_in&>(address).sin_port);
 }
+
+// While a session logs its client off, the hang-up that follows is the expected end, not the
+// transport error FreeRDP logs it as. FreeRDP's log level is the process's: sessions that log off
+// at the same time share one silence, and the last one restores the level.
+class QuietLog {
+public:
+    QuietLog() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (quiet_++ == 0) {
+            level_ = WLog_GetLogLevel(WLog_GetRoot());
+            WLog_SetLogLevel(WLog_GetRoot(), WLOG_OFF);
+        }
+    }
+    ~QuietLog() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (--quiet_ == 0) WLog_SetLogLevel(WLog_GetRoot(), level_);
+    }
+    QuietLog(const QuietLog&) = delete;
+    QuietLog& operator=(const QuietLog&) = delete;
+
+private:
+    static inline std::mutex mutex_;
+    static inline int quiet_ = 0;
+    static inline DWORD level_ = WLOG_INFO;
+};
 
 class PeerSession;
 
@@ -111,18 +139,34 @@ public:
     PeerSession(const PeerSession&) = delete;
     PeerSession& operator=(const PeerSession&) = delete;
 
-    // Runs the logon on the caller's thread, then hands the session to its own thread.
-    void LogOn(Clock::time_point deadline, const std::string& within) {
-        while (!activated_) {
-            if (!Service(Milliseconds(deadline))) {
-                throw SetupError(refusal_.empty()
-                                     ? "the client hung up during its logon (TLS refused? see "
-                                       "FreeRDP's messages above)"
-                                     : refusal_);
-            }
-            if (!activated_ && Clock::now() >= deadline)
-                throw SetupError("the client connected but did not complete its logon" + within);
-        }
+    Clock::time_point arrived() const { return arrived_; }
+    bool activated() const { return activated_; }
+    // Why the logon failed, once Advance said it did.
+    std::string Failure() const {
+        return refusal_.empty() ? "the client hung up during its logon (TLS refused? see "
+                                  "FreeRDP's messages above)"
+                                : refusal_;
+    }
+
+    // Puts the handles that signal the peer's network and channel activity in handles; 0 when
+    // they do not fit in room.
+    DWORD EventHandles(HANDLE* handles, DWORD room) const {
+        if (room < 2) return 0;
+        const DWORD count = peer_->GetEventHandles(peer_, handles, room - 1);
+        if (count == 0) return 0;
+        handles[count] = WTSVirtualChannelManagerGetEventHandle(channelManager_);
+        return count + 1;
+    }
+
+    // Handles what arrived without waiting; false once the client is gone.
+    bool Advance() {
+        // The second call also sends what WTSVirtualChannelWrite queued.
+        return peer_->CheckFileDescriptor(peer_) &&
+               WTSVirtualChannelManagerCheckFileDescriptor(channelManager_);
+    }
+
+    // Hands the logged-on session to its own thread.
+    void Start() {
         thread_ = std::thread([this] { Serve(); });
     }
 
@@ -163,14 +207,11 @@ private:
     // and handles it; false once the client is gone.
     bool Service(DWORD timeout) {
         HANDLE handles[MAXIMUM_WAIT_OBJECTS];
-        DWORD count = peer_->GetEventHandles(peer_, handles, MAXIMUM_WAIT_OBJECTS - 2);
+        DWORD count = EventHandles(handles, MAXIMUM_WAIT_OBJECTS - 1);
         if (count == 0) return false;
-        handles[count++] = WTSVirtualChannelManagerGetEventHandle(channelManager_);
         handles[count++] = wake_;
         if (WaitForMultipleObjects(count, handles, FALSE, timeout) == WAIT_FAILED) return false;
-        // The second call also sends what WTSVirtualChannelWrite queued.
-        return peer_->CheckFileDescriptor(peer_) &&
-               WTSVirtualChannelManagerCheckFileDescriptor(channelManager_);
+        return Advance();
     }
 
     void Serve() {
@@ -192,16 +233,11 @@ private:
     void LogOff() {
         // Deactivate All and a disconnect ultimatum: the client takes it as a logoff.
         if (!peer_->Close(peer_)) return;
-        // The hang-up that follows is the expected end, not the transport error FreeRDP logs it
-        // as.
-        wLog* root = WLog_GetRoot();
-        const DWORD level = WLog_GetLogLevel(root);
-        WLog_SetLogLevel(root, WLOG_OFF);
+        const QuietLog quiet;
         const auto deadline = Clock::now() + kHangUpWait;
         // Closing first would reset the connection under data the client may still be sending.
         while (Clock::now() < deadline && Service(Milliseconds(deadline))) {
         }
-        WLog_SetLogLevel(root, level);
     }
 
     void Stop(Request request) {
@@ -223,6 +259,7 @@ private:
     }
 
     freerdp_peer* peer_;
+    Clock::time_point arrived_ = Clock::now();
     HANDLE wake_;  // set once, to stop: WinPR has no auto-reset events
     HANDLE ended_;
     HANDLE channelManager_ = nullptr;
@@ -232,21 +269,61 @@ private:
     std::thread thread_;
 };
 
-// Where the listener's callback leaves the client it accepted.
-struct Arrival {
-    freerdp_peer* peer = nullptr;
+}  // namespace
+
+// The clients that have connected and are logging on, oldest first, and why the last one that
+// could not even begin was dropped.
+struct Lobby {
+    const HostSettings* settings;
+    std::deque<std::unique_ptr<PeerSession>> waiting;
+    std::string dropped;
 };
 
+namespace {
+
 BOOL OnPeerAccepted(freerdp_listener* listener, freerdp_peer* peer) {
-    auto* arrival = static_cast<Arrival*>(listener->param1);
-    if (arrival->peer) return FALSE;
-    arrival->peer = peer;
+    auto& lobby = *static_cast<Lobby*>(listener->param1);
+    // Refused: FreeRDP closes the connection and frees the peer.
+    if (lobby.waiting.size() >= RdpHost::kMaxLoggingOn) return FALSE;
+    try {
+        lobby.waiting.push_back(std::make_unique<PeerSession>(peer, *lobby.settings));
+    } catch (const std::exception& error) {
+        // The session freed the peer already, so it must not be refused to FreeRDP.
+        lobby.dropped = error.what();
+    }
     return TRUE;
+}
+
+std::string Within(std::chrono::milliseconds time) {
+    return " within " +
+           std::to_string(std::chrono::duration_cast<std::chrono::seconds>(time).count()) + " s";
+}
+
+// Waits until the listener or a client logging on has something, or until the time given, and
+// handles it. Throws SetupError when a client failed its logon.
+void WaitForActivity(freerdp_listener* listener, Lobby& lobby, Clock::time_point until) {
+    HANDLE handles[MAXIMUM_WAIT_OBJECTS];
+    DWORD count = listener->GetEventHandles(listener, handles, MAXIMUM_WAIT_OBJECTS);
+    if (count == 0) throw SetupError("waiting for a client failed");
+    for (const auto& peer : lobby.waiting)
+        count += peer->EventHandles(handles + count, MAXIMUM_WAIT_OBJECTS - count);
+    if (WaitForMultipleObjects(count, handles, FALSE, Milliseconds(until)) == WAIT_FAILED)
+        throw SetupError("waiting for a client failed");
+    for (auto peer = lobby.waiting.begin(); peer != lobby.waiting.end(); ++peer) {
+        if (!(*peer)->Advance()) {
+            const std::string failure = (*peer)->Failure();
+            lobby.waiting.erase(peer);
+            throw SetupError(failure);
+        }
+    }
+    if (!listener->CheckFileDescriptor(listener)) throw SetupError("accepting a client failed");
 }
 
 }  // namespace
 
-RdpHost::RdpHost(const HostSettings& settings) : settings_(settings) {
+RdpHost::RdpHost(const HostSettings& settings)
+    : settings_(settings), lobby_(std::make_unique<Lobby>()) {
+    lobby_->settings = &settings_;
     CheckReadable(settings_.certificateFile, "TLS certificate");
     CheckReadable(settings_.privateKeyFile, "TLS private key");
     WTSRegisterWtsApiFunctionTable(FreeRDP_InitWtsApi());
@@ -254,6 +331,7 @@ RdpHost::RdpHost(const HostSettings& settings) : settings_(settings) {
     listener_ = freerdp_listener_new();
     if (!listener_) throw SetupError("cannot create an RDP listener (out of memory?)");
     listener_->PeerAccepted = OnPeerAccepted;
+    listener_->param1 = lobby_.get();
     const std::string where = settings_.bindAddress + ":" + std::to_string(settings_.port);
     if (!listener_->Open(listener_, settings_.bindAddress.c_str(), settings_.port)) {
         freerdp_listener_free(listener_);
@@ -269,26 +347,36 @@ RdpHost::~RdpHost() {
 
 std::unique_ptr<RdpSession> RdpHost::Accept(std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
-    const std::string within =
-        " within " +
-        std::to_string(std::chrono::duration_cast<std::chrono::seconds>(timeout).count()) + " s";
-    Arrival arrival;
-    listener_->param1 = &arrival;
-    while (!arrival.peer) {
-        if (Clock::now() >= deadline) throw SetupError("no RDP client connected" + within);
-        HANDLE handles[MAXIMUM_WAIT_OBJECTS];
-        const DWORD count = listener_->GetEventHandles(listener_, handles, MAXIMUM_WAIT_OBJECTS);
-        if (count == 0 ||
-            WaitForMultipleObjects(count, handles, FALSE, Milliseconds(deadline)) == WAIT_FAILED) {
-            throw SetupError("waiting for a client failed");
+    auto& waiting = lobby_->waiting;
+    for (;;) {
+        if (!lobby_->dropped.empty()) throw SetupError(std::exchange(lobby_->dropped, {}));
+        const auto ready = std::find_if(waiting.begin(), waiting.end(),
+                                        [](const auto& peer) { return peer->activated(); });
+        if (ready != waiting.end()) {
+            std::unique_ptr<PeerSession> session = std::move(*ready);
+            waiting.erase(ready);
+            session->Start();
+            return session;
         }
-        if (!listener_->CheckFileDescriptor(listener_))
-            throw SetupError("accepting a client failed");
+        const auto now = Clock::now();
+        const auto overdue = std::find_if(waiting.begin(), waiting.end(), [now](const auto& peer) {
+            return now >= peer->arrived() + kLogOnLimit;
+        });
+        if (overdue != waiting.end()) {
+            waiting.erase(overdue);
+            throw SetupError("the client connected but did not complete its logon" +
+                             Within(kLogOnLimit));
+        }
+        if (now >= deadline) {
+            throw SetupError(waiting.empty()
+                                 ? "no RDP client connected" + Within(timeout)
+                                 : "the client connected but did not complete its logon" +
+                                       Within(timeout));
+        }
+        auto until = deadline;
+        for (const auto& peer : waiting) until = std::min(until, peer->arrived() + kLogOnLimit);
+        WaitForActivity(listener_, *lobby_, until);
     }
-    listener_->param1 = nullptr;
-    auto session = std::make_unique<PeerSession>(arrival.peer, settings_);
-    session->LogOn(deadline, within);
-    return session;
 }
 
 }  // namespace palumo::rdp_host
