@@ -87,6 +87,15 @@ private:
     static inline DWORD level_ = WLOG_INFO;
 };
 
+// An event shared by the host and the sessions that set it, which may outlive the host.
+using Event = std::shared_ptr<void>;
+
+Event NewEvent() {
+    HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    if (!event) throw SetupError("cannot create an event (out of memory?)");
+    return Event(event, CloseHandle);
+}
+
 class PeerSession;
 
 // The peer's context, with the way back to the session object for FreeRDP's callbacks.
@@ -95,12 +104,17 @@ struct HostContext {
     PeerSession* session;
 };
 
-// After the logon, a thread of the session's own runs FreeRDP's side of it: the network, and
-// sending what WTSVirtualChannelWrite queued from any other thread.
+// From the client's arrival on, a thread of the session's own runs FreeRDP's side of it: the logon
+// (whose TLS handshake FreeRDP runs to its end, blocking), then the network, and sending what
+// WTSVirtualChannelWrite queued from any other thread.
 class PeerSession final : public RdpSession {
 public:
-    PeerSession(freerdp_peer* peer, const HostSettings& settings)
+    enum class Stage { LoggingOn, LoggedOn, Failed };
+
+    // Starts the logon; changed is set at each change of stage.
+    PeerSession(freerdp_peer* peer, const HostSettings& settings, Event changed)
         : peer_(peer),
+          changed_(std::move(changed)),
           wake_(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
           ended_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
         peer_->ContextSize = sizeof(HostContext);
@@ -129,10 +143,13 @@ public:
             Release();
             throw SetupError("cannot start the client's session");
         }
+        thread_ = std::thread([this] { Run(); });
     }
 
     ~PeerSession() override {
-        if (thread_.joinable()) Stop(Request::Drop);
+        // A logon may be stuck in FreeRDP's TLS handshake, which only the socket's end stops.
+        if (!handedOver_) shutdown(peer_->sockfd, SHUT_RDWR);
+        Stop(Request::Drop);
         Release();
     }
 
@@ -140,35 +157,15 @@ public:
     PeerSession& operator=(const PeerSession&) = delete;
 
     Clock::time_point arrived() const { return arrived_; }
-    bool activated() const { return activated_; }
-    // Why the logon failed, once Advance said it did.
+    Stage stage() const { return stage_; }
+    // Why the logon failed, once it did.
     std::string Failure() const {
         return refusal_.empty() ? "the client hung up during its logon (TLS refused? see "
                                   "FreeRDP's messages above)"
                                 : refusal_;
     }
-
-    // Puts the handles that signal the peer's network and channel activity in handles; 0 when
-    // they do not fit in room.
-    DWORD EventHandles(HANDLE* handles, DWORD room) const {
-        if (room < 2) return 0;
-        const DWORD count = peer_->GetEventHandles(peer_, handles, room - 1);
-        if (count == 0) return 0;
-        handles[count] = WTSVirtualChannelManagerGetEventHandle(channelManager_);
-        return count + 1;
-    }
-
-    // Handles what arrived without waiting; false once the client is gone.
-    bool Advance() {
-        // The second call also sends what WTSVirtualChannelWrite queued.
-        return peer_->CheckFileDescriptor(peer_) &&
-               WTSVirtualChannelManagerCheckFileDescriptor(channelManager_);
-    }
-
-    // Hands the logged-on session to its own thread.
-    void Start() {
-        thread_ = std::thread([this] { Serve(); });
-    }
+    // The session is the application's from now on.
+    void HandOver() { handedOver_ = true; }
 
     server::WtsSession Channels() const override {
         return {channelManager_, WTS_CURRENT_SESSION, ended_};
@@ -191,6 +188,23 @@ private:
         return TRUE;
     }
 
+    void Run() {
+        while (!activated_) {
+            if (request_ != Request::None || !Service(INFINITE)) {
+                Reach(Stage::Failed);
+                SetEvent(ended_);
+                return;
+            }
+        }
+        Reach(Stage::LoggedOn);
+        Serve();
+    }
+
+    void Reach(Stage stage) {
+        stage_ = stage;
+        SetEvent(changed_.get());
+    }
+
     bool CheckChannels() {
         for (const char* name : kPluginChannels) {
             if (!WTSVirtualChannelManagerIsChannelJoined(channelManager_, name)) {
@@ -207,11 +221,14 @@ private:
     // and handles it; false once the client is gone.
     bool Service(DWORD timeout) {
         HANDLE handles[MAXIMUM_WAIT_OBJECTS];
-        DWORD count = EventHandles(handles, MAXIMUM_WAIT_OBJECTS - 1);
+        DWORD count = peer_->GetEventHandles(peer_, handles, MAXIMUM_WAIT_OBJECTS - 2);
         if (count == 0) return false;
+        handles[count++] = WTSVirtualChannelManagerGetEventHandle(channelManager_);
         handles[count++] = wake_;
         if (WaitForMultipleObjects(count, handles, FALSE, timeout) == WAIT_FAILED) return false;
-        return Advance();
+        // The second call also sends what WTSVirtualChannelWrite queued.
+        return peer_->CheckFileDescriptor(peer_) &&
+               WTSVirtualChannelManagerCheckFileDescriptor(channelManager_);
     }
 
     void Serve() {
@@ -259,22 +276,27 @@ private:
     }
 
     freerdp_peer* peer_;
-    Clock::time_point arrived_ = Clock::now();
+    const Clock::time_point arrived_ = Clock::now();
+    Event changed_;
     HANDLE wake_;  // set once, to stop: WinPR has no auto-reset events
     HANDLE ended_;
     HANDLE channelManager_ = nullptr;
     bool activated_ = false;
     std::string refusal_;  // why the host turned the client away during its logon
+    std::atomic<Stage> stage_{Stage::LoggingOn};  // refusal_ is written before it changes
+    bool handedOver_ = false;
     std::atomic<Request> request_{Request::None};
     std::thread thread_;
 };
 
 }  // namespace
 
-// The clients that have connected and are logging on, oldest first, and why the last one that
-// could not even begin was dropped.
+// The clients that have connected and are being logged on, oldest first, each on its own thread;
+// the event they set when one's logon ends, and why the last one that could not even begin was
+// dropped. Only the thread in Accept changes it.
 struct Lobby {
     const HostSettings* settings;
+    Event changed;
     std::deque<std::unique_ptr<PeerSession>> waiting;
     std::string dropped;
 };
@@ -286,7 +308,8 @@ BOOL OnPeerAccepted(freerdp_listener* listener, freerdp_peer* peer) {
     // Refused: FreeRDP closes the connection and frees the peer.
     if (lobby.waiting.size() >= RdpHost::kMaxLoggingOn) return FALSE;
     try {
-        lobby.waiting.push_back(std::make_unique<PeerSession>(peer, *lobby.settings));
+        auto session = std::make_unique<PeerSession>(peer, *lobby.settings, lobby.changed);
+        lobby.waiting.push_back(std::move(session));
     } catch (const std::exception& error) {
         // The session freed the peer already, so it must not be refused to FreeRDP.
         lobby.dropped = error.what();
@@ -299,35 +322,28 @@ std::string Within(std::chrono::milliseconds time) {
            std::to_string(std::chrono::duration_cast<std::chrono::seconds>(time).count()) + " s";
 }
 
-// Waits until the listener or a client logging on has something, or until the time given, and
-// handles it. Throws SetupError when a client failed its logon.
-void WaitForActivity(freerdp_listener* listener, Lobby& lobby, Clock::time_point until) {
+// Waits until a client connects or a logon ends, or until the time given; takes the clients
+// that connected in.
+void WaitForArrivals(freerdp_listener* listener, const Lobby& lobby, Clock::time_point until) {
     HANDLE handles[MAXIMUM_WAIT_OBJECTS];
-    DWORD count = listener->GetEventHandles(listener, handles, MAXIMUM_WAIT_OBJECTS);
+    DWORD count = listener->GetEventHandles(listener, handles, MAXIMUM_WAIT_OBJECTS - 1);
     if (count == 0) throw SetupError("waiting for a client failed");
-    for (const auto& peer : lobby.waiting)
-        count += peer->EventHandles(handles + count, MAXIMUM_WAIT_OBJECTS - count);
+    handles[count++] = lobby.changed.get();
     if (WaitForMultipleObjects(count, handles, FALSE, Milliseconds(until)) == WAIT_FAILED)
         throw SetupError("waiting for a client failed");
-    for (auto peer = lobby.waiting.begin(); peer != lobby.waiting.end(); ++peer) {
-        if (!(*peer)->Advance()) {
-            const std::string failure = (*peer)->Failure();
-            lobby.waiting.erase(peer);
-            throw SetupError(failure);
-        }
-    }
     if (!listener->CheckFileDescriptor(listener)) throw SetupError("accepting a client failed");
 }
 
 }  // namespace
 
-RdpHost::RdpHost(const HostSettings& settings)
-    : settings_(settings), lobby_(std::make_unique<Lobby>()) {
+RdpHost::RdpHost(const HostSettings& settings, std::chrono::milliseconds logOnLimit)
+    : settings_(settings), logOnLimit_(logOnLimit), lobby_(std::make_unique<Lobby>()) {
     lobby_->settings = &settings_;
     CheckReadable(settings_.certificateFile, "TLS certificate");
     CheckReadable(settings_.privateKeyFile, "TLS private key");
     WTSRegisterWtsApiFunctionTable(FreeRDP_InitWtsApi());
     winpr_InitializeSSL(WINPR_SSL_INIT_DEFAULT);
+    lobby_->changed = NewEvent();
     listener_ = freerdp_listener_new();
     if (!listener_) throw SetupError("cannot create an RDP listener (out of memory?)");
     listener_->PeerAccepted = OnPeerAccepted;
@@ -349,23 +365,28 @@ std::unique_ptr<RdpSession> RdpHost::Accept(std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
     auto& waiting = lobby_->waiting;
     for (;;) {
+        // Set again by any logon that ends from here on.
+        ResetEvent(lobby_->changed.get());
         if (!lobby_->dropped.empty()) throw SetupError(std::exchange(lobby_->dropped, {}));
-        const auto ready = std::find_if(waiting.begin(), waiting.end(),
-                                        [](const auto& peer) { return peer->activated(); });
-        if (ready != waiting.end()) {
-            std::unique_ptr<PeerSession> session = std::move(*ready);
-            waiting.erase(ready);
-            session->Start();
+        const auto ended = std::find_if(waiting.begin(), waiting.end(), [](const auto& peer) {
+            return peer->stage() != PeerSession::Stage::LoggingOn;
+        });
+        if (ended != waiting.end()) {
+            std::unique_ptr<PeerSession> session = std::move(*ended);
+            waiting.erase(ended);
+            if (session->stage() == PeerSession::Stage::Failed)
+                throw SetupError(session->Failure());
+            session->HandOver();
             return session;
         }
         const auto now = Clock::now();
-        const auto overdue = std::find_if(waiting.begin(), waiting.end(), [now](const auto& peer) {
-            return now >= peer->arrived() + kLogOnLimit;
+        const auto overdue = std::find_if(waiting.begin(), waiting.end(), [&](const auto& peer) {
+            return now >= peer->arrived() + logOnLimit_;
         });
         if (overdue != waiting.end()) {
             waiting.erase(overdue);
             throw SetupError("the client connected but did not complete its logon" +
-                             Within(kLogOnLimit));
+                             Within(logOnLimit_));
         }
         if (now >= deadline) {
             throw SetupError(waiting.empty()
@@ -374,8 +395,8 @@ std::unique_ptr<RdpSession> RdpHost::Accept(std::chrono::milliseconds timeout) {
                                        Within(timeout));
         }
         auto until = deadline;
-        for (const auto& peer : waiting) until = std::min(until, peer->arrived() + kLogOnLimit);
-        WaitForActivity(listener_, *lobby_, until);
+        for (const auto& peer : waiting) until = std::min(until, peer->arrived() + logOnLimit_);
+        WaitForArrivals(listener_, *lobby_, until);
     }
 }
 

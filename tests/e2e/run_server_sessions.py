@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Many sessions in one server process: the example server_sessions listens on loopback and
-several stock xfreerdp clients with the plug-in connect to it at once. Passes when the server ends
-with 0 after printing one right line per session, every client was logged off, and each client's
-plug-in saw the label of one session only (its own): a request or reply of another session on its
-channels would show there."""
+several stock xfreerdp clients with the plug-in connect to it at once, after connections that
+never log on (an untrusted client that connects and says nothing must hold up no one). Passes when
+the server ends with 0 after printing one right line per session, every client was logged off, and
+each client's plug-in saw the label of one session only (its own): a request or reply of another
+session on its channels would show there."""
 
 import argparse
 import os
 import re
+import socket
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir,
@@ -51,22 +53,32 @@ def main():
     parser.add_argument("--redirect", required=True, help="libpalumo_addin_redirect.so")
     parser.add_argument("--plugin-dir", required=True, help="the folder of the built plug-in")
     parser.add_argument("--clients", type=int, default=4)
+    parser.add_argument("--silent", type=int, default=4, help="connections that never log on")
     arguments = parser.parse_args()
     server = [arguments.server, "0", arguments.certificate, arguments.private_key,
               str(arguments.clients)]
+    silent = []
+
+    def connect_silently(port):
+        for _ in range(arguments.silent):
+            silent.append(socket.create_connection(("127.0.0.1", port)))
+
     with rdp_loopback.Loopback(None, arguments.redirect) as loopback:
         try:
             sessions = loopback.serve_many(server, "PalumoClientDriver", arguments.plugin_dir,
-                                           arguments.clients)
+                                           arguments.clients, before_clients=connect_silently)
         except rdp_loopback.SessionError as error:
             print("FAILED: %s" % error)
             return 1
+        finally:
+            for connection in silent:
+                connection.close()
         problems = problems_of(sessions, arguments.clients)
     for problem in problems:
         print("FAILED: %s" % problem)
     if not problems:
-        print("%d sessions at once in one server, each with its own replies (%.1f s)" %
-              (arguments.clients, sessions[0].seconds))
+        print("%d sessions at once in one server beside %d silent connections, each with its own "
+              "replies (%.1f s)" % (arguments.clients, arguments.silent, sessions[0].seconds))
     return 1 if problems else 0
 
 

@@ -137,15 +137,18 @@ class Loopback:
         which prints "Listening on 127.0.0.1:PORT" once it listens and ends the session itself."""
         return self.serve_many(server, addin, addin_dir, 1)[0]
 
-    def serve_many(self, server, addin, addin_dir, clients, seconds=SESSION_SECONDS):
+    def serve_many(self, server, addin, addin_dir, clients, seconds=SESSION_SECONDS,
+                   before_clients=None):
         """Several clients at once against one run of a server program as serve() takes it, which
         ends once it has served them all. Each client has a scratch folder of its own; every
         Session returned holds the server's exit status and whole output. seconds: how long each
-        client may last."""
+        client may last; before_clients: called with the server's port before any client starts."""
         folders = [self._session_folder() for _ in range(clients)]
         output = []
         began = time.monotonic()
         process, port, reader = self._start_server(server, output, [])
+        if before_clients:
+            before_clients(int(port))
         started = [self._start_client(port, addin, addin_dir, folder, False, {}, seconds)
                    for folder in folders]
         server_exit = self._wait_for_console(process, started, folders[0], seconds)

@@ -4,13 +4,15 @@ serves 1, 4 and 8 stock xfreerdp clients with the plug-in at once on loopback (t
 and every session times its calls while all the others call too. Prints, for each count of
 sessions, the median and 95th percentile of a call, and the server process's threads and resident
 memory while it listens and while it serves them all, with what each session adds. calls/s: the
-calls of all sessions together per second. The row of one
+calls of all sessions together per second. Each figure is the median over the runs, which take
+turns: 1, 4, 8, 1, 4, 8, ... The row of one
 session is the floor the others compare with, taken in the same run. Fails only when a session
 does, whatever the figures."""
 
 import argparse
 import os
 import re
+import statistics
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -56,19 +58,24 @@ def main():
     parser.add_argument("--sessions", type=int, nargs="+", default=[1, 4, 8],
                         help="the counts of sessions to serve at once, one run each")
     parser.add_argument("--calls", type=int, default=1000, help="calls per session")
+    parser.add_argument("--runs", type=int, default=3, help="runs of each count of sessions")
     arguments = parser.parse_args()
     build = os.path.abspath(arguments.build)
-    rows = []
+    runs = {sessions: [] for sessions in arguments.sessions}
     try:
         with rdp_loopback.Loopback(None, os.path.join(build, "libpalumo_addin_redirect.so")) \
                 as loopback:
-            for sessions in arguments.sessions:
-                rows.append(measure(loopback, build, sessions, arguments.calls))
+            for _ in range(arguments.runs):
+                for sessions in arguments.sessions:
+                    runs[sessions].append(measure(loopback, build, sessions, arguments.calls))
     except (rdp_loopback.SessionError, Failed) as error:
         print("FAILED: %s" % error)
         return 1
+    rows = [tuple(statistics.median(column) for column in zip(*runs[sessions]))
+            for sessions in arguments.sessions]
 
-    print("\nGetWavelengthValue over RDP on loopback, sessions served at once by one process:")
+    print("\nGetWavelengthValue over RDP on loopback, sessions served at once by one process "
+          "(median of %d runs):" % arguments.runs)
     print("%8s %6s %9s %10s %8s %8s %8s %14s %10s" % (
         "sessions", "calls", "median", "95th pct.", "calls/s", "threads", "RSS KiB",
         "threads/session", "KiB/session"))
