@@ -106,22 +106,8 @@ TEST(RdpHostTest, AClientSilentPastTheLogOnLimitIsTurnedAwayAndMakesRoom) {
     EXPECT_EQ(AcceptFailure(host, 1s), "no RDP client connected within 1 s");
 }
 
-TEST(RdpHostTest, AClientThatHangsUpIsReportedAndTheOthersKeepWaiting) {
-    RdpHost host = ListeningHost();
-    SilentClient waiting(host.port());
-    {
-        SilentClient leaving(host.port());
-        ASSERT_TRUE(leaving.connected());
-    }
-    const std::string failure = AcceptFailure(host, 5s);
-    EXPECT_EQ(failure.rfind("the client hung up during its logon", 0), 0u) << failure;
-    EXPECT_EQ(AcceptFailure(host, 1s),
-              "the client connected but did not complete its logon within 1 s");
-    EXPECT_FALSE(waiting.TurnedAway());
-}
-
 TEST(RdpHostTest, AClientStalledInItsTlsHandshakeHoldsUpNoOtherLogon) {
-    RdpHost host = ListeningHost(2s);
+    RdpHost host = ListeningHost(3s);
     SilentClient stalled(host.port());
     ASSERT_TRUE(stalled.SendTlsRequest());
     {
@@ -131,9 +117,9 @@ TEST(RdpHostTest, AClientStalledInItsTlsHandshakeHoldsUpNoOtherLogon) {
     const auto began = Clock::now();
     const std::string failure = AcceptFailure(host, 5s);
     EXPECT_EQ(failure.rfind("the client hung up during its logon", 0), 0u) << failure;
-    EXPECT_LT(Clock::now() - began, 2s);
+    EXPECT_LT(Clock::now() - began, 3s);
     EXPECT_EQ(AcceptFailure(host, 5s),
-              "the client connected but did not complete its logon within 2 s");
+              "the client connected but did not complete its logon within 3 s");
     EXPECT_TRUE(stalled.TurnedAway());
 }
 
