@@ -21,6 +21,7 @@
 #include <deque>
 #include <fstream>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -143,7 +144,12 @@ public:
             Release();
             throw SetupError("cannot start the client's session");
         }
-        thread_ = std::thread([this] { Run(); });
+        try {
+            thread_ = std::thread([this] { Run(); });
+        } catch (const std::system_error&) {
+            Release();
+            throw SetupError("cannot start a thread for the client's session");
+        }
     }
 
     ~PeerSession() override {
