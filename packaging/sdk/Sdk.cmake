@@ -70,7 +70,7 @@ palumo_pkgconfig_file(palumo-driver "Driver interface of the PalumoClientDriver 
 # The examples, each a project of its own that finds the SDK with find_package(Palumo).
 set(sdk_examples driver-template server_session server_c)
 if(NOT WIN32)
-    list(APPEND sdk_examples server_rdp)
+    list(APPEND sdk_examples server_rdp server_sessions)
 endif()
 foreach(example IN LISTS sdk_examples)
     install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/${example}

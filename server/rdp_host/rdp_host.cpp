@@ -18,8 +18,12 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <fstream>
+#include <mutex>
+#include <system_error>
 #include <thread>
+#include <utility>
 
 namespace palumo::rdp_host {
 
@@ -59,6 +63,40 @@ std::uint16_t BoundPort(freerdp_listener* listener) {
                      : reinterpret_cast<const sockaddr_in&>(address).sin_port);
 }
 
+// While a session logs its client off, the hang-up that follows is the expected end, not the
+// transport error FreeRDP logs it as. FreeRDP's log level is the process's: sessions that log off
+// at the same time share one silence, and the last one restores the level.
+class QuietLog {
+public:
+    QuietLog() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (quiet_++ == 0) {
+            level_ = WLog_GetLogLevel(WLog_GetRoot());
+            WLog_SetLogLevel(WLog_GetRoot(), WLOG_OFF);
+        }
+    }
+    ~QuietLog() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (--quiet_ == 0) WLog_SetLogLevel(WLog_GetRoot(), level_);
+    }
+    QuietLog(const QuietLog&) = delete;
+    QuietLog& operator=(const QuietLog&) = delete;
+
+private:
+    static inline std::mutex mutex_;
+    static inline int quiet_ = 0;
+    static inline DWORD level_ = WLOG_INFO;
+};
+
+// An event shared by the host and the sessions that set it, which may outlive the host.
+using Event = std::shared_ptr<void>;
+
+Event NewEvent() {
+    HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    if (!event) throw SetupError("cannot create an event (out of memory?)");
+    return Event(event, CloseHandle);
+}
+
 class PeerSession;
 
 // The peer's context, with the way back to the session object for FreeRDP's callbacks.
@@ -67,12 +105,17 @@ struct HostContext {
     PeerSession* session;
 };
 
-// After the logon, a thread of the session's own runs FreeRDP's side of it: the network, and
-// sending what WTSVirtualChannelWrite queued from any other thread.
+// From the client's arrival on, a thread of the session's own runs FreeRDP's side of it: the logon
+// (whose TLS handshake FreeRDP runs to its end, blocking), then the network, and sending what
+// WTSVirtualChannelWrite queued from any other thread.
 class PeerSession final : public RdpSession {
 public:
-    PeerSession(freerdp_peer* peer, const HostSettings& settings)
+    enum class Stage { LoggingOn, LoggedOn, Failed };
+
+    // Starts the logon; changed is set at each change of stage.
+    PeerSession(freerdp_peer* peer, const HostSettings& settings, Event changed)
         : peer_(peer),
+          changed_(std::move(changed)),
           wake_(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
           ended_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
         peer_->ContextSize = sizeof(HostContext);
@@ -101,30 +144,34 @@ public:
             Release();
             throw SetupError("cannot start the client's session");
         }
+        try {
+            thread_ = std::thread([this] { Run(); });
+        } catch (const std::system_error&) {
+            Release();
+            throw SetupError("cannot start a thread for the client's session");
+        }
     }
 
     ~PeerSession() override {
-        if (thread_.joinable()) Stop(Request::Drop);
+        // A logon may be stuck in FreeRDP's TLS handshake, which only the socket's end stops.
+        if (!handedOver_) shutdown(peer_->sockfd, SHUT_RDWR);
+        Stop(Request::Drop);
         Release();
     }
 
     PeerSession(const PeerSession&) = delete;
     PeerSession& operator=(const PeerSession&) = delete;
 
-    // Runs the logon on the caller's thread, then hands the session to its own thread.
-    void LogOn(Clock::time_point deadline, const std::string& within) {
-        while (!activated_) {
-            if (!Service(Milliseconds(deadline))) {
-                throw SetupError(refusal_.empty()
-                                     ? "the client hung up during its logon (TLS refused? see "
-                                       "FreeRDP's messages above)"
-                                     : refusal_);
-            }
-            if (!activated_ && Clock::now() >= deadline)
-                throw SetupError("the client connected but did not complete its logon" + within);
-        }
-        thread_ = std::thread([this] { Serve(); });
+    Clock::time_point arrived() const { return arrived_; }
+    Stage stage() const { return stage_; }
+    // Why the logon failed, once it did.
+    std::string Failure() const {
+        return refusal_.empty() ? "the client hung up during its logon (TLS refused? see "
+                                  "FreeRDP's messages above)"
+                                : refusal_;
     }
+    // The session is the application's from now on.
+    void HandOver() { handedOver_ = true; }
 
     server::WtsSession Channels() const override {
         return {channelManager_, WTS_CURRENT_SESSION, ended_};
@@ -145,6 +192,23 @@ private:
     static BOOL OnActivate(freerdp_peer* peer) {
         Of(peer).activated_ = true;
         return TRUE;
+    }
+
+    void Run() {
+        while (!activated_) {
+            if (request_ != Request::None || !Service(INFINITE)) {
+                Reach(Stage::Failed);
+                SetEvent(ended_);
+                return;
+            }
+        }
+        Reach(Stage::LoggedOn);
+        Serve();
+    }
+
+    void Reach(Stage stage) {
+        stage_ = stage;
+        SetEvent(changed_.get());
     }
 
     bool CheckChannels() {
@@ -192,16 +256,11 @@ private:
     void LogOff() {
         // Deactivate All and a disconnect ultimatum: the client takes it as a logoff.
         if (!peer_->Close(peer_)) return;
-        // The hang-up that follows is the expected end, not the transport error FreeRDP logs it
-        // as.
-        wLog* root = WLog_GetRoot();
-        const DWORD level = WLog_GetLogLevel(root);
-        WLog_SetLogLevel(root, WLOG_OFF);
+        const QuietLog quiet;
         const auto deadline = Clock::now() + kHangUpWait;
         // Closing first would reset the connection under data the client may still be sending.
         while (Clock::now() < deadline && Service(Milliseconds(deadline))) {
         }
-        WLog_SetLogLevel(root, level);
     }
 
     void Stop(Request request) {
@@ -223,37 +282,78 @@ private:
     }
 
     freerdp_peer* peer_;
+    const Clock::time_point arrived_ = Clock::now();
+    Event changed_;
     HANDLE wake_;  // set once, to stop: WinPR has no auto-reset events
     HANDLE ended_;
     HANDLE channelManager_ = nullptr;
     bool activated_ = false;
     std::string refusal_;  // why the host turned the client away during its logon
+    std::atomic<Stage> stage_{Stage::LoggingOn};  // refusal_ is written before it changes
+    bool handedOver_ = false;
     std::atomic<Request> request_{Request::None};
     std::thread thread_;
 };
 
-// Where the listener's callback leaves the client it accepted.
-struct Arrival {
-    freerdp_peer* peer = nullptr;
+}  // namespace
+
+// The clients that have connected and are being logged on, oldest first, each on its own thread;
+// the event they set when one's logon ends, and why the last one that could not even begin was
+// dropped. Only the thread in Accept changes it.
+struct Lobby {
+    const HostSettings* settings;
+    Event changed;
+    std::deque<std::unique_ptr<PeerSession>> waiting;
+    std::string dropped;
 };
 
+namespace {
+
 BOOL OnPeerAccepted(freerdp_listener* listener, freerdp_peer* peer) {
-    auto* arrival = static_cast<Arrival*>(listener->param1);
-    if (arrival->peer) return FALSE;
-    arrival->peer = peer;
+    auto& lobby = *static_cast<Lobby*>(listener->param1);
+    // Refused: FreeRDP closes the connection and frees the peer.
+    if (lobby.waiting.size() >= RdpHost::kMaxLoggingOn) return FALSE;
+    try {
+        auto session = std::make_unique<PeerSession>(peer, *lobby.settings, lobby.changed);
+        lobby.waiting.push_back(std::move(session));
+    } catch (const std::exception& error) {
+        // The session freed the peer already, so it must not be refused to FreeRDP.
+        lobby.dropped = error.what();
+    }
     return TRUE;
+}
+
+std::string Within(std::chrono::milliseconds time) {
+    return " within " +
+           std::to_string(std::chrono::duration_cast<std::chrono::seconds>(time).count()) + " s";
+}
+
+// Waits until a client connects or a logon ends, or until the time given; takes the clients
+// that connected in.
+void WaitForArrivals(freerdp_listener* listener, const Lobby& lobby, Clock::time_point until) {
+    HANDLE handles[MAXIMUM_WAIT_OBJECTS];
+    DWORD count = listener->GetEventHandles(listener, handles, MAXIMUM_WAIT_OBJECTS - 1);
+    if (count == 0) throw SetupError("waiting for a client failed");
+    handles[count++] = lobby.changed.get();
+    if (WaitForMultipleObjects(count, handles, FALSE, Milliseconds(until)) == WAIT_FAILED)
+        throw SetupError("waiting for a client failed");
+    if (!listener->CheckFileDescriptor(listener)) throw SetupError("accepting a client failed");
 }
 
 }  // namespace
 
-RdpHost::RdpHost(const HostSettings& settings) : settings_(settings) {
+RdpHost::RdpHost(const HostSettings& settings, std::chrono::milliseconds logOnLimit)
+    : settings_(settings), logOnLimit_(logOnLimit), lobby_(std::make_unique<Lobby>()) {
+    lobby_->settings = &settings_;
     CheckReadable(settings_.certificateFile, "TLS certificate");
     CheckReadable(settings_.privateKeyFile, "TLS private key");
     WTSRegisterWtsApiFunctionTable(FreeRDP_InitWtsApi());
     winpr_InitializeSSL(WINPR_SSL_INIT_DEFAULT);
+    lobby_->changed = NewEvent();
     listener_ = freerdp_listener_new();
     if (!listener_) throw SetupError("cannot create an RDP listener (out of memory?)");
     listener_->PeerAccepted = OnPeerAccepted;
+    listener_->param1 = lobby_.get();
     const std::string where = settings_.bindAddress + ":" + std::to_string(settings_.port);
     if (!listener_->Open(listener_, settings_.bindAddress.c_str(), settings_.port)) {
         freerdp_listener_free(listener_);
@@ -269,26 +369,41 @@ RdpHost::~RdpHost() {
 
 std::unique_ptr<RdpSession> RdpHost::Accept(std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
-    const std::string within =
-        " within " +
-        std::to_string(std::chrono::duration_cast<std::chrono::seconds>(timeout).count()) + " s";
-    Arrival arrival;
-    listener_->param1 = &arrival;
-    while (!arrival.peer) {
-        if (Clock::now() >= deadline) throw SetupError("no RDP client connected" + within);
-        HANDLE handles[MAXIMUM_WAIT_OBJECTS];
-        const DWORD count = listener_->GetEventHandles(listener_, handles, MAXIMUM_WAIT_OBJECTS);
-        if (count == 0 ||
-            WaitForMultipleObjects(count, handles, FALSE, Milliseconds(deadline)) == WAIT_FAILED) {
-            throw SetupError("waiting for a client failed");
+    auto& waiting = lobby_->waiting;
+    for (;;) {
+        // Set again by any logon that ends from here on.
+        ResetEvent(lobby_->changed.get());
+        if (!lobby_->dropped.empty()) throw SetupError(std::exchange(lobby_->dropped, {}));
+        const auto ended = std::find_if(waiting.begin(), waiting.end(), [](const auto& peer) {
+            return peer->stage() != PeerSession::Stage::LoggingOn;
+        });
+        if (ended != waiting.end()) {
+            std::unique_ptr<PeerSession> session = std::move(*ended);
+            waiting.erase(ended);
+            if (session->stage() == PeerSession::Stage::Failed)
+                throw SetupError(session->Failure());
+            session->HandOver();
+            return session;
         }
-        if (!listener_->CheckFileDescriptor(listener_))
-            throw SetupError("accepting a client failed");
+        const auto now = Clock::now();
+        const auto overdue = std::find_if(waiting.begin(), waiting.end(), [&](const auto& peer) {
+            return now >= peer->arrived() + logOnLimit_;
+        });
+        if (overdue != waiting.end()) {
+            waiting.erase(overdue);
+            throw SetupError("the client connected but did not complete its logon" +
+                             Within(logOnLimit_));
+        }
+        if (now >= deadline) {
+            throw SetupError(waiting.empty()
+                                 ? "no RDP client connected" + Within(timeout)
+                                 : "the client connected but did not complete its logon" +
+                                       Within(timeout));
+        }
+        auto until = deadline;
+        for (const auto& peer : waiting) until = std::min(until, peer->arrived() + logOnLimit_);
+        WaitForArrivals(listener_, *lobby_, until);
     }
-    listener_->param1 = nullptr;
-    auto session = std::make_unique<PeerSession>(arrival.peer, settings_);
-    session->LogOn(deadline, within);
-    return session;
 }
 
 }  // namespace palumo::rdp_host

@@ -2,8 +2,8 @@
 """The SDK as an outside developer uses it: the examples it installs, each a project of its own,
 configured and built with nothing but the SDK's prefix (find_package(Palumo)), then run: a C++
 session and a C session with the plug-in loaded in-process, and the driver template checked by
-palumo-driver-check. On Linux also built with pkg-config alone, and the server over real RDP run
-against the stock xfreerdp with the installed add-in. The prefix is unpacked packages, what
+palumo-driver-check. On Linux also built with pkg-config alone, the server over real RDP run
+against the stock xfreerdp with the installed add-in, and the server of many sessions built. The prefix is unpacked packages, what
 `cmake --install` put down, or the Windows SDK's ZIP unpacked here (--zip: its files are checked
 too, and its MSVC import library against the DLL's exports); Windows programs run under the
 emulator given after --."""
@@ -143,6 +143,9 @@ class Consumer:
         with rdp_loopback.Loopback(None, self.arguments.redirect) as loopback:
             session = loopback.serve(server, "PalumoClientDriver",
                                      os.path.dirname(self.arguments.plugin))
+        # The server of many sessions builds against the SDK alone too (e2e_server_sessions runs
+        # it from the build tree).
+        self.build("server_sessions")
         printed = session.output.splitlines()[-1:]
         if session.console_exits == [0] and printed == [PRINTED["server_rdp"]]:
             return []

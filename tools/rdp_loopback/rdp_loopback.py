@@ -122,7 +122,7 @@ class Loopback:
                 client_started = time.monotonic()
                 client = self._start_client(port, addin, addin_dir, folder, len(consoles) > 1,
                                             environment or {})
-            console_exits.append(self._wait_for_console(console, client, folder))
+            console_exits.append(self._wait_for_console(console, [client], folder))
             reader.join(timeout=5)
         try:
             client_exit = client.wait(timeout=10)
@@ -135,19 +135,33 @@ class Loopback:
     def serve(self, server, addin, addin_dir):
         """One client session against a server program of the caller's (server: its command line),
         which prints "Listening on 127.0.0.1:PORT" once it listens and ends the session itself."""
-        folder = self._session_folder()
+        return self.serve_many(server, addin, addin_dir, 1)[0]
+
+    def serve_many(self, server, addin, addin_dir, clients, seconds=SESSION_SECONDS,
+                   before_clients=None):
+        """Several clients at once against one run of a server program as serve() takes it, which
+        ends once it has served them all. Each client has a scratch folder of its own; every
+        Session returned holds the server's exit status and whole output. seconds: how long each
+        client may last; before_clients: called with the server's port before any client starts."""
+        folders = [self._session_folder() for _ in range(clients)]
         output = []
         began = time.monotonic()
         process, port, reader = self._start_server(server, output, [])
-        client = self._start_client(port, addin, addin_dir, folder, False, {})
-        server_exit = self._wait_for_console(process, client, folder)
+        if before_clients:
+            before_clients(int(port))
+        started = [self._start_client(port, addin, addin_dir, folder, False, {}, seconds)
+                   for folder in folders]
+        server_exit = self._wait_for_console(process, started, folders[0], seconds)
         reader.join(timeout=5)
-        try:
-            client_exit = client.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            raise SessionError("xfreerdp did not end", _client_log(folder))
-        return Session([server_exit], client_exit, "".join(output), folder,
-                       time.monotonic() - began)
+        exits = []
+        for client, folder in zip(started, folders):
+            try:
+                exits.append(client.wait(timeout=10))
+            except subprocess.TimeoutExpired:
+                raise SessionError("xfreerdp did not end", _client_log(folder))
+        spent = time.monotonic() - began
+        return [Session([server_exit], client_exit, "".join(output), folder, spent)
+                for client_exit, folder in zip(exits, folders)]
 
     def _session_folder(self):
         self._sessions += 1
@@ -207,10 +221,11 @@ class Loopback:
         reader.start()
         return console, listening.group(1), reader
 
-    def _start_client(self, port, addin, addin_dir, folder, reconnect, variables):
+    def _start_client(self, port, addin, addin_dir, folder, reconnect, variables,
+                      seconds=SESSION_SECONDS):
         environment = dict(os.environ, DISPLAY=self._display, TMPDIR=_client_tmpdir(folder),
                            XDG_CONFIG_HOME=os.path.join(folder, "config"), **variables)
-        command = ["timeout", str(SESSION_SECONDS), "xfreerdp", "/v:127.0.0.1:" + port, "/u:x",
+        command = ["timeout", str(seconds), "xfreerdp", "/v:127.0.0.1:" + port, "/u:x",
                    "/p:x", "/sec:tls", "/cert:ignore"]
         if reconnect:
             # FreeRDP reconnects on its own after a dropped connection, about twice a second.
@@ -224,17 +239,17 @@ class Loopback:
             return self._start(command, env=environment, stdout=log, stderr=subprocess.STDOUT)
 
     @staticmethod
-    def _wait_for_console(console, client, folder):
-        # A client that ends early (no display, refused) must not leave the console waiting for it.
-        deadline = time.monotonic() + SESSION_SECONDS + 10
-        client_ended = None
+    def _wait_for_console(console, clients, folder, seconds=SESSION_SECONDS):
+        # Clients that end early (no display, refused) must not leave the console waiting for them.
+        deadline = time.monotonic() + seconds + 10
+        clients_ended = None
         while console.poll() is None:
             now = time.monotonic()
-            if client_ended is None and client.poll() is not None:
-                client_ended = now
-            if now > deadline or (client_ended is not None and
-                                  now - client_ended > CLIENT_GONE_GRACE):
-                raise SessionError("the console did not end (xfreerdp's exit code: %s)" %
-                                   client.poll(), _client_log(folder))
+            if clients_ended is None and all(client.poll() is not None for client in clients):
+                clients_ended = now
+            if now > deadline or (clients_ended is not None and
+                                  now - clients_ended > CLIENT_GONE_GRACE):
+                raise SessionError("the console did not end (xfreerdp's exit codes: %s)" %
+                                   [client.poll() for client in clients], _client_log(folder))
             time.sleep(0.05)
         return console.returncode
