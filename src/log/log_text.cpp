@@ -15,6 +15,29 @@ const std::size_t kStampGapLength = sizeof "  " - 1;
 const std::size_t kWidestNumber = std::numeric_limits<std::uint64_t>::digits10 + 1;
 const unsigned kRadix = 10;
 
+const unsigned char kLastControlByte = 0x1F;
+const unsigned char kDeleteByte = 0x7F;
+const char kHexDigits[] = "0123456789ABCDEF";
+const unsigned kHexRadix = 16;
+const std::size_t kByteValues = 256;
+
+// The bytes not written as themselves: the backslash, and every byte a terminal acts on but NUL,
+// which the log has always kept, and TAB, which only moves to the next column.
+constexpr std::array<bool, kByteValues> EscapedBytes() {
+    std::array<bool, kByteValues> escaped{};
+    for (unsigned byte = 1; byte <= kLastControlByte; ++byte) escaped[byte] = byte != '\t';
+    escaped[kDeleteByte] = true;
+    escaped['\\'] = true;
+    return escaped;
+}
+constexpr std::array<bool, kByteValues> kEscapedBytes = EscapedBytes();
+
+// Whether a backslash before c would read as part of an escape: c follows the backslash of one, or
+// is written as an escape itself.
+bool ReadsAsEscapeAfterBackslash(char c) {
+    return c == 'r' || c == 'n' || c == 'x' || kEscapedBytes[static_cast<unsigned char>(c)];
+}
+
 // Writes value in decimal, with leading zeros up to width digits, and returns the end. Written by
 // hand: every line has a stamp, and this is several times quicker than formatting it.
 char* WriteDecimal(char* out, std::uint64_t value, std::size_t width) {
@@ -38,6 +61,8 @@ LogLine::LogLine(const platform::LocalTime* stamp, const std::string_view* piece
         AppendEscaped(pieces[piece].substr(0, kept));
         length += pieces[piece].size();
     }
+    // What follows is the length note or the line end, neither of which reads as an escape.
+    if (backslashPending_) AppendBackslash(nullptr);
     if (length > kLogTextLimit) AppendLengthNote(length);
     Append(platform::kLogLineEnd, std::strlen(platform::kLogLineEnd));
 }
@@ -66,25 +91,50 @@ void LogLine::AppendStamp(const platform::LocalTime& time) {
 }
 
 void LogLine::AppendEscaped(std::string_view text) {
-    // Each kind of break is looked for with the C library's fast search, and again only once the
-    // one found is passed, so that a text full of breaks still takes one pass.
-    std::size_t nextReturn = text.find('\r');
-    std::size_t nextFeed = text.find('\n');
-    for (std::size_t position = 0;;) {
-        const std::size_t lineBreak = std::min(nextReturn, nextFeed);
-        if (lineBreak == std::string_view::npos) {
-            Append(text.data() + position, text.size() - position);
-            return;
-        }
-        Append(text.data() + position, lineBreak - position);
-        position = lineBreak + 1;
-        if (lineBreak == nextReturn) {
-            AppendLiteral("\\r");
-            nextReturn = text.find('\r', position);
+    if (text.empty()) return;
+    if (backslashPending_) {
+        backslashPending_ = false;
+        AppendBackslash(text.data());
+    }
+    // The bytes kept as they are go out in runs, between the bytes that are escaped.
+    std::size_t runStart = 0;
+    for (std::size_t position = 0; position < text.size(); ++position) {
+        const auto byte = static_cast<unsigned char>(text[position]);
+        if (!kEscapedBytes[byte]) continue;
+        Append(text.data() + runStart, position - runStart);
+        runStart = position + 1;
+        if (byte != '\\') {
+            AppendControlByte(byte);
+        } else if (runStart < text.size()) {
+            AppendBackslash(text.data() + runStart);
         } else {
-            AppendLiteral("\\n");
-            nextFeed = text.find('\n', position);
+            backslashPending_ = true;
         }
+    }
+    Append(text.data() + runStart, text.size() - runStart);
+}
+
+void LogLine::AppendBackslash(const char* next) {
+    if (next != nullptr && ReadsAsEscapeAfterBackslash(*next)) {
+        AppendLiteral("\\\\");
+    } else {
+        AppendLiteral("\\");
+    }
+}
+
+void LogLine::AppendControlByte(unsigned char byte) {
+    switch (byte) {
+        case '\r':
+            AppendLiteral("\\r");
+            break;
+        case '\n':
+            AppendLiteral("\\n");
+            break;
+        default:
+            const char escape[] = {'\\', 'x', kHexDigits[byte / kHexRadix],
+                                   kHexDigits[byte % kHexRadix]};
+            Append(escape, sizeof escape);
+            break;
     }
 }
 

@@ -70,7 +70,7 @@ using GenericFunction = void (*)();
 
 // Null when the library cannot be loaded; LastError() then tells why. An absolute path loads that
 // very file and no library found by a search; on Windows the library's own dependencies are then
-// looked for in its folder first.
+// looked for in its folder first, then in the system's, never in the current folder or on PATH.
 LibraryHandle OpenLibrary(const char* path);
 // Null when the library lacks the name; LastError() then tells why.
 GenericFunction FindFunction(LibraryHandle library, const char* name);
@@ -80,10 +80,6 @@ std::uint32_t LastError();
 void SetLastError(std::uint32_t code);
 // The loader's own words on the last failure of the calls above, where it gives any.
 std::string LastLoaderMessage();
-
-// Readies the process for a driver from folder. Windows makes it the library search folder, so that
-// libraries the driver loads later by bare name are found there too.
-void UseDriverFolder(const std::string& folder);
 
 // Tells the user something went wrong, where nothing else would; returns once it was seen.
 void ShowMessage(const std::string& text, const std::string& caption);

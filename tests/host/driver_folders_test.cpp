@@ -25,7 +25,7 @@ protected:
         const std::string reply = plugin.Execute("Init|" + parameter + "|");
         for (const std::string& line : log.Lines()) {
             if (line.compare(0, 16, "Loading driver \"") == 0) {
-                return {reply, line.substr(line.find(" @ \"") + 4, std::string::npos)};
+                return {reply, UnescapedLogText(line.substr(line.find(" @ \"") + 4))};
             }
         }
         return {reply, "no loading line"};

@@ -100,3 +100,23 @@ std::vector<std::string> ScratchLog::Lines(bool stamped) const {
     }
     return lines;
 }
+
+std::string UnescapedLogText(const std::string& logged) {
+    const std::size_t hexDigits = 2;
+    const int hexRadix = 16;
+    std::string text;
+    for (std::size_t position = 0; position < logged.size(); ++position) {
+        const char next = position + 1 < logged.size() ? logged[position + 1] : '\0';
+        if (logged[position] != '\\' || std::string("\\rnx").find(next) == std::string::npos) {
+            text += logged[position];
+        } else if (next == 'x') {
+            text += static_cast<char>(
+                std::stoi(logged.substr(position + 2, hexDigits), nullptr, hexRadix));
+            position += 1 + hexDigits;
+        } else {
+            text += next == 'r' ? '\r' : next == 'n' ? '\n' : '\\';
+            ++position;
+        }
+    }
+    return text;
+}

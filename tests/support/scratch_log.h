@@ -25,6 +25,9 @@ private:
     std::optional<std::string> previousTemp_;
 };
 
+// A text as it was before the log escaped it (\\, \r, \n and \xHH back to their bytes).
+std::string UnescapedLogText(const std::string& logged);
+
 // Makes the plug-in's temporary folder `folder` for this process ("" restores the default).
 void SetTempFolderForProcess(const std::string& folder);
 // A new, empty folder below the system's temporary folder.
