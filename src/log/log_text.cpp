@@ -32,6 +32,33 @@ constexpr std::array<bool, kByteValues> EscapedBytes() {
 }
 constexpr std::array<bool, kByteValues> kEscapedBytes = EscapedBytes();
 
+// Texts are looked through sixteen bytes at a time, several times quicker than byte by byte:
+// nearly every byte of a request or a reply is kept as it is. GCC's and clang's vector extension
+// compares them all at once.
+const std::size_t kBlockLength = 16;
+const unsigned char kFirstPrintableByte = 0x20;
+using Block = unsigned char __attribute__((vector_size(kBlockLength)));
+
+// Whether any of the kBlockLength bytes at bytes may be written as an escape (NUL and TAB are told
+// apart byte by byte).
+bool MayHoldEscapedByte(const char* bytes) {
+    Block block;
+    std::memcpy(&block, bytes, kBlockLength);
+    const auto found = (block < kFirstPrintableByte) | (block == kDeleteByte) | (block == '\\');
+    std::uint64_t halves[2];
+    std::memcpy(halves, &found, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
+}
+
+// The first position from start on that begins a block which may hold an escaped byte, or the
+// last bytes of the text, too few for a block; every byte before it is kept as it is.
+std::size_t SkipKeptBlocks(std::string_view text, std::size_t start) {
+    std::size_t position = start;
+    while (position + kBlockLength <= text.size() && !MayHoldEscapedByte(text.data() + position))
+        position += kBlockLength;
+    return position;
+}
+
 // Whether a backslash before c would read as part of an escape: c follows the backslash of one, or
 // is written as an escape itself.
 bool ReadsAsEscapeAfterBackslash(char c) {
@@ -98,20 +125,28 @@ void LogLine::AppendEscaped(std::string_view text) {
     }
     // The bytes kept as they are go out in runs, between the bytes that are escaped.
     std::size_t runStart = 0;
-    for (std::size_t position = 0; position < text.size(); ++position) {
-        const auto byte = static_cast<unsigned char>(text[position]);
-        if (!kEscapedBytes[byte]) continue;
-        Append(text.data() + runStart, position - runStart);
-        runStart = position + 1;
-        if (byte != '\\') {
-            AppendControlByte(byte);
-        } else if (runStart < text.size()) {
-            AppendBackslash(text.data() + runStart);
-        } else {
-            backslashPending_ = true;
+    for (std::size_t position = 0; position < text.size();) {
+        position = SkipKeptBlocks(text, position);
+        const std::size_t blockEnd = std::min(position + kBlockLength, text.size());
+        for (; position < blockEnd; ++position) {
+            if (!kEscapedBytes[static_cast<unsigned char>(text[position])]) continue;
+            Append(text.data() + runStart, position - runStart);
+            runStart = position + 1;
+            AppendEscapedByte(text, position);
         }
     }
     Append(text.data() + runStart, text.size() - runStart);
+}
+
+void LogLine::AppendEscapedByte(std::string_view text, std::size_t position) {
+    const auto byte = static_cast<unsigned char>(text[position]);
+    if (byte != '\\') {
+        AppendControlByte(byte);
+    } else if (position + 1 < text.size()) {
+        AppendBackslash(text.data() + position + 1);
+    } else {
+        backslashPending_ = true;
+    }
 }
 
 void LogLine::AppendBackslash(const char* next) {

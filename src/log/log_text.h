@@ -47,6 +47,8 @@ private:
     }
     void AppendStamp(const platform::LocalTime& time);
     void AppendEscaped(std::string_view text);
+    // The byte at position of text, which is written as an escape.
+    void AppendEscapedByte(std::string_view text, std::size_t position);
     void AppendBackslash(const char* next);
     void AppendControlByte(unsigned char byte);
     void AppendLengthNote(std::size_t length);

@@ -135,8 +135,15 @@ std::string DllDirectory() {
     return folder;
 }
 
+// Puts the driver "dependent" into the folder's drivers folder, without the library it imports.
+void AddDependentDriver(const PluginFolder& folder) {
+    const fs::path driver = folder.DriverPath("Palumo/dependent");
+    fs::create_directories(driver.parent_path());
+    fs::copy_file(PALUMO_DEPENDENT_DRIVER_PATH, driver);
+}
+
 TEST_F(DriverSearchTest, ADriverImportsTheLibrariesBesideIt) {
-    fs::copy_file(PALUMO_DEPENDENT_DRIVER_PATH, folder_.DriverPath("Palumo/dependent"));
+    AddDependentDriver(folder_);
     fs::copy_file(PALUMO_DRIVER_DEPENDENCY_PATH,
                   folder_.Native("/drivers/Palumo/driver_dependency.dll"));
     PluginLibrary plugin(folder_.PluginPath());
@@ -145,7 +152,7 @@ TEST_F(DriverSearchTest, ADriverImportsTheLibrariesBesideIt) {
 }
 
 TEST_F(DriverSearchTest, ALibraryADriverImportsIsNotLookedForInTheCurrentFolderOrOnPath) {
-    fs::copy_file(PALUMO_DEPENDENT_DRIVER_PATH, folder_.DriverPath("Palumo/dependent"));
+    AddDependentDriver(folder_);
     fs::copy_file(PALUMO_DRIVER_DEPENDENCY_PATH, currentFolder_ / "driver_dependency.dll");
     fs::copy_file(PALUMO_DRIVER_DEPENDENCY_PATH, fs::path(pathFolder_) / "driver_dependency.dll");
     SetEnvironmentVariableA(kLibraryPathVariable, (pathFolder_ + ";" + previousPath_).c_str());
@@ -157,7 +164,7 @@ TEST_F(DriverSearchTest, ALibraryADriverImportsIsNotLookedForInTheCurrentFolderO
 TEST_F(DriverSearchTest, LoadingADriverLeavesTheLibrarySearchFolderAsItWas) {
     folder_.AddDriver("Palumo/recording");
     PluginLibrary plugin(folder_.PluginPath());
-    for (const std::string before : {std::string(), currentFolder_.string()}) {
+    for (const std::string& before : {std::string(), currentFolder_.string()}) {
         SetDllDirectoryA(before.empty() ? nullptr : before.c_str());
         EXPECT_EQ(plugin.Execute("Init|recording|"), "OK");
         EXPECT_EQ(plugin.Execute("Init|absent|"), NotFound("absent"));
