@@ -36,7 +36,7 @@ constexpr std::array<bool, kByteValues> kEscapedBytes = EscapedBytes();
 // nearly every byte of a request or a reply is kept as it is. GCC's and clang's vector extension
 // compares them all at once.
 const std::size_t kBlockLength = 16;
-const unsigned char kFirstPrintableByte = 0x20;
+const unsigned char kFirstPrintableByte = kLastControlByte + 1;
 using Block = unsigned char __attribute__((vector_size(kBlockLength)));
 
 // Whether any of the kBlockLength bytes at bytes may be written as an escape (NUL and TAB are told
