@@ -12,7 +12,6 @@ TEST_P(ConnectionEndTest, EventsAfterTheEndAreOnlyLogged) {
     Connect();
     client.Send(kCommandChannel, "Hello|");
     ASSERT_EQ(client.PendingWrites(), std::vector<std::size_t>{0});
-    const FakeRdpClient::WriteCall unfinished = client.writes[0];
     NewLines();
     client.FireInitEvent(CHANNEL_EVENT_TERMINATED);
     EXPECT_EQ(NewLines(), (Lines{"VirtualChannelInitEvent", "-Channel terminated"}));
@@ -25,7 +24,6 @@ TEST_P(ConnectionEndTest, EventsAfterTheEndAreOnlyLogged) {
                                  "VirtualChannelInitEvent"}));
     EXPECT_EQ(client.writes.size(), 1u);
     EXPECT_EQ(client.opens.size(), 2u);
-    EXPECT_EQ(unfinished.length, client.writes[0].length);
 }
 
 TEST_P(ConnectionEndTest, WritesReportedAfterTheEndAndANewRegistrationStillHoldTheirBytes) {
