@@ -28,7 +28,6 @@ Result Instrument::Init(const Parameters& parameters) {
     const std::string folder = DriverDirectory(name);
     Log("Loading driver \"" + fileName + "\" @ \"" + folder + "\"");
 
-    platform::UseDriverFolder(folder);
     // By its full path: a library of the same name anywhere in the loader's search order is never
     // taken instead.
     if (spectro_.Load(folder + platform::kPathSeparator + fileName)) {

@@ -8,11 +8,14 @@ const std::string kForbiddenCharacters = "<>:\"/\\|?*";
 const unsigned char kLastControlByte = 0x1F;
 const unsigned char kDeleteByte = 0x7F;
 
-const std::string kDeviceNames[] = {"con", "prn", "aux", "nul"};
-// COM1 to COM9 and LPT1 to LPT9.
+const std::string kDeviceNames[] = {"con", "prn", "aux", "nul", "conin$", "conout$", "clock$"};
+// COM and LPT followed by one digit: 0 to 9, or the superscripts 1, 2 and 3, which Windows
+// reserves too. They are written in code page 1252, the usual Windows code page, and in UTF-8,
+// which a client may run with.
 const std::string kNumberedDevices[] = {"com", "lpt"};
-const char kFirstDeviceNumber = '1';
-const char kLastDeviceNumber = '9';
+const std::string kDeviceNumbers[] = {"0",    "1",        "2",        "3",       "4",    "5",
+                                      "6",    "7",        "8",        "9",       "\xB9", "\xB2",
+                                      "\xB3", "\xC2\xB9", "\xC2\xB2", "\xC2\xB3"};
 
 bool IsForbiddenByte(char c) {
     const unsigned char byte = static_cast<unsigned char>(c);
@@ -30,9 +33,10 @@ std::string DeviceStem(const std::string& name) {
 
 bool IsNumberedDevice(const std::string& stem) {
     for (const std::string& device : kNumberedDevices) {
-        if (stem.size() == device.size() + 1 && stem.compare(0, device.size(), device) == 0 &&
-            stem.back() >= kFirstDeviceNumber && stem.back() <= kLastDeviceNumber)
-            return true;
+        if (stem.compare(0, device.size(), device) != 0) continue;
+        for (const std::string& number : kDeviceNumbers) {
+            if (stem.compare(device.size(), std::string::npos, number) == 0) return true;
+        }
     }
     return false;
 }

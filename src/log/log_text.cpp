@@ -15,6 +15,49 @@ const std::size_t kStampGapLength = sizeof "  " - 1;
 const std::size_t kWidestNumber = std::numeric_limits<std::uint64_t>::digits10 + 1;
 const unsigned kRadix = 10;
 
+const unsigned char kLastControlByte = 0x1F;
+const unsigned char kDeleteByte = 0x7F;
+const char kHexDigits[] = "0123456789ABCDEF";
+const unsigned kHexRadix = 16;
+const std::size_t kByteValues = 256;
+
+// The bytes not written as themselves: every byte a terminal acts on but NUL, which the log has
+// always kept, and TAB, which only moves to the next column.
+constexpr std::array<bool, kByteValues> EscapedBytes() {
+    std::array<bool, kByteValues> escaped{};
+    for (unsigned byte = 1; byte <= kLastControlByte; ++byte) escaped[byte] = byte != '\t';
+    escaped[kDeleteByte] = true;
+    return escaped;
+}
+constexpr std::array<bool, kByteValues> kEscapedBytes = EscapedBytes();
+
+// Texts are looked through sixteen bytes at a time, several times quicker than byte by byte:
+// nearly every byte of a request or a reply is kept as it is. GCC's and clang's vector extension
+// compares them all at once.
+const std::size_t kBlockLength = 16;
+const unsigned char kFirstPrintableByte = kLastControlByte + 1;
+using Block = unsigned char __attribute__((vector_size(kBlockLength)));
+
+// Whether any of the kBlockLength bytes at bytes may be written as an escape (NUL and TAB are told
+// apart byte by byte).
+bool MayHoldEscapedByte(const char* bytes) {
+    Block block;
+    std::memcpy(&block, bytes, kBlockLength);
+    const auto found = (block < kFirstPrintableByte) | (block == kDeleteByte);
+    std::uint64_t halves[2];
+    std::memcpy(halves, &found, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
+}
+
+// The first position from start on that begins a block which may hold an escaped byte, or the
+// last bytes of the text, too few for a block; every byte before it is kept as it is.
+std::size_t SkipKeptBlocks(std::string_view text, std::size_t start) {
+    std::size_t position = start;
+    while (position + kBlockLength <= text.size() && !MayHoldEscapedByte(text.data() + position))
+        position += kBlockLength;
+    return position;
+}
+
 // Writes value in decimal, with leading zeros up to width digits, and returns the end. Written by
 // hand: every line has a stamp, and this is several times quicker than formatting it.
 char* WriteDecimal(char* out, std::uint64_t value, std::size_t width) {
@@ -66,25 +109,34 @@ void LogLine::AppendStamp(const platform::LocalTime& time) {
 }
 
 void LogLine::AppendEscaped(std::string_view text) {
-    // Each kind of break is looked for with the C library's fast search, and again only once the
-    // one found is passed, so that a text full of breaks still takes one pass.
-    std::size_t nextReturn = text.find('\r');
-    std::size_t nextFeed = text.find('\n');
-    for (std::size_t position = 0;;) {
-        const std::size_t lineBreak = std::min(nextReturn, nextFeed);
-        if (lineBreak == std::string_view::npos) {
-            Append(text.data() + position, text.size() - position);
-            return;
+    // The bytes kept as they are go out in runs, between the bytes that are escaped.
+    std::size_t runStart = 0;
+    for (std::size_t position = 0; position < text.size();) {
+        position = SkipKeptBlocks(text, position);
+        const std::size_t blockEnd = std::min(position + kBlockLength, text.size());
+        for (; position < blockEnd; ++position) {
+            if (!kEscapedBytes[static_cast<unsigned char>(text[position])]) continue;
+            Append(text.data() + runStart, position - runStart);
+            runStart = position + 1;
+            AppendControlByte(static_cast<unsigned char>(text[position]));
         }
-        Append(text.data() + position, lineBreak - position);
-        position = lineBreak + 1;
-        if (lineBreak == nextReturn) {
+    }
+    Append(text.data() + runStart, text.size() - runStart);
+}
+
+void LogLine::AppendControlByte(unsigned char byte) {
+    switch (byte) {
+        case '\r':
             AppendLiteral("\\r");
-            nextReturn = text.find('\r', position);
-        } else {
+            break;
+        case '\n':
             AppendLiteral("\\n");
-            nextFeed = text.find('\n', position);
-        }
+            break;
+        default:
+            const char escape[] = {'\\', 'x', kHexDigits[byte / kHexRadix],
+                                   kHexDigits[byte % kHexRadix]};
+            Append(escape, sizeof escape);
+            break;
     }
 }
 

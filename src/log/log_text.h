@@ -16,10 +16,12 @@ class LogLine {
 public:
     // With a stamp, the line begins with "DD.MM.YYYY - hh:mm:ss  ". Then the text, which is the
     // count pieces one after the other, never joined in memory: one longer
-    // than kLogTextLimit keeps its first kLogTextLimit bytes followed by " [... N bytes in all]",
-    // and each CR and LF is written as the two characters \r and \n, so that no text can begin a
-    // line of its own (with a forged time stamp). Every other byte, NUL included, stays as it is.
-    // Last comes the platform's line end.
+    // than kLogTextLimit keeps its first kLogTextLimit bytes followed by " [... N bytes in all]".
+    // Each CR and LF is written as the two characters \r and \n, so that no text can begin a line
+    // of its own (with a forged time stamp), and every other byte a terminal acts on (the control
+    // bytes but NUL and TAB, and DEL) as \xHH, so that showing the log cannot drive the terminal.
+    // Every other byte, NUL and the backslash included, stays as it is, so that a line without
+    // such bytes reads as it always has. Last comes the platform's line end.
     LogLine(const platform::LocalTime* stamp, const std::string_view* pieces, std::size_t count);
 
     const char* Data() const { return bytes_.data(); }
@@ -32,9 +34,10 @@ private:
     static constexpr std::size_t kLengthNoteCapacity =
         sizeof " [... 18446744073709551615 bytes in all]";
     static constexpr std::size_t kWidestLineEnd = sizeof "\r\n";
-    // Every kept byte may be written as two.
+    // Every kept byte may be written as four (\xHH).
+    static constexpr std::size_t kWidestEscape = sizeof "\\xHH" - 1;
     static constexpr std::size_t kCapacity =
-        kStampCapacity + 2 * kLogTextLimit + kLengthNoteCapacity + kWidestLineEnd;
+        kStampCapacity + kWidestEscape * kLogTextLimit + kLengthNoteCapacity + kWidestLineEnd;
 
     void Append(const char* text, std::size_t length);
     template <std::size_t Size>
@@ -43,6 +46,7 @@ private:
     }
     void AppendStamp(const platform::LocalTime& time);
     void AppendEscaped(std::string_view text);
+    void AppendControlByte(unsigned char byte);
     void AppendLengthNote(std::size_t length);
 
     std::array<char, kCapacity> bytes_;

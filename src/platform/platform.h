@@ -70,7 +70,7 @@ using GenericFunction = void (*)();
 
 // Null when the library cannot be loaded; LastError() then tells why. An absolute path loads that
 // very file and no library found by a search; on Windows the library's own dependencies are then
-// looked for in its folder first.
+// looked for in its folder first, then in the system's, never in the current folder or on PATH.
 LibraryHandle OpenLibrary(const char* path);
 // Null when the library lacks the name; LastError() then tells why.
 GenericFunction FindFunction(LibraryHandle library, const char* name);
@@ -84,10 +84,6 @@ std::string LastLoaderMessage();
 // Whether the library's own unload runs under the system loader's lock (Windows' loader lock):
 // code run there must not wait for other threads, so a driver is not asked to stop there.
 extern const bool kUnloadHoldsLoaderLock;
-
-// Readies the process for a driver from folder. Windows makes it the library search folder, so that
-// libraries the driver loads later by bare name are found there too.
-void UseDriverFolder(const std::string& folder);
 
 // Tells the user something went wrong, where nothing else would; returns once it was seen.
 void ShowMessage(const std::string& text, const std::string& caption);

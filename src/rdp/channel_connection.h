@@ -3,23 +3,24 @@
 // them run their requests on the one Instrument of the plug-in object. Its members live in:
 //   channel_registration.cpp  registration and the init events (connection, disconnection, end)
 //   channel_events.cpp        the open events: channel data, requests, finished writes
-//   response_writer.cpp       replies and the buffers of unfinished writes
+//   response_writer.cpp       replies, whose buffers the process-wide WriteBuffers hold
 #pragma once
 
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "rdp/channel_client.h"
 #include "rdp/message_assembler.h"
+#include "rdp/write_buffers.h"
 
 extern const char CommandChannelName[];
 extern const char DataChannelName[];
 
 class ChannelConnection {
 public:
-    explicit ChannelConnection(std::unique_ptr<ChannelClient> client);
+    // The buffers of its writes are kept in writes, which outlives the connection.
+    ChannelConnection(std::unique_ptr<ChannelClient> client, WriteBuffers& writes);
     ChannelConnection(const ChannelConnection&) = delete;
     ChannelConnection& operator=(const ChannelConnection&) = delete;
 
@@ -41,11 +42,9 @@ private:
 
     // Writes a reply on the data channel.
     void SendResponse(const std::string& reply);
-    // The client is done with a write: its buffer can go.
-    void OnWriteFinished(void* userData);
-    void ReleaseUnfinishedWrites();
 
     std::unique_ptr<ChannelClient> client_;
+    WriteBuffers& writes_;
     // Replies go out on the data channel only; the command channel's handle is the client's to
     // fill and is never read.
     DWORD commandOpenHandle_ = 0;
@@ -53,9 +52,4 @@ private:
 
     // The unfinished message of each open channel, by its open handle.
     std::map<DWORD, MessageAssembler> assemblers_;
-
-    // Each accepted write's bytes, kept until the client reports the write finished; the key is
-    // the write's user data.
-    std::mutex writesMutex_;
-    std::map<void*, std::unique_ptr<std::string>> pendingWrites_;
 };

@@ -39,11 +39,11 @@ void ChannelConnection::OnOpenEvent(DWORD openHandle, UINT event, LPVOID data, U
             break;
         case CHANNEL_EVENT_WRITE_COMPLETE:
             Log("-Event \"Write complete\"");
-            OnWriteFinished(data);
+            writes_.Release(data);
             break;
         case CHANNEL_EVENT_WRITE_CANCELLED:
             Log("-Event \"Write cancelled\"");
-            OnWriteFinished(data);
+            writes_.Release(data);
             break;
         default:
             break;

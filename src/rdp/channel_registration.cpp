@@ -23,8 +23,8 @@ CHANNEL_DEF ChannelDefinition(const char* name) {
 
 }  // namespace
 
-ChannelConnection::ChannelConnection(std::unique_ptr<ChannelClient> client)
-    : client_(std::move(client)) {}
+ChannelConnection::ChannelConnection(std::unique_ptr<ChannelClient> client, WriteBuffers& writes)
+    : client_(std::move(client)), writes_(writes) {}
 
 bool ChannelConnection::InitVirtualChannels() {
     Log("InitVirtualChannels");
@@ -87,7 +87,5 @@ void ChannelConnection::OpenChannel(const char* name, DWORD* openHandle) {
 
 void ChannelConnection::OnVirtualChannelClientDisconnected() { assemblers_.clear(); }
 
-void ChannelConnection::OnVirtualChannelTerminated() {
-    assemblers_.clear();
-    ReleaseUnfinishedWrites();
-}
+// The buffers of unfinished writes stay: the client may still report those writes.
+void ChannelConnection::OnVirtualChannelTerminated() { assemblers_.clear(); }

@@ -34,26 +34,10 @@ void ChannelConnection::SendResponse(const std::string& reply) {
         return;
     }
     // The client reads the bytes after this call returns, until it reports the write finished.
-    auto buffer = std::make_unique<std::string>(reply);
-    char* bytes = &(*buffer)[0];
-    void* userData = buffer.get();
-    {
-        const std::lock_guard<std::mutex> lock(writesMutex_);
-        pendingWrites_.emplace(userData, std::move(buffer));
-    }
-    const UINT result =
-        client_->Write(dataOpenHandle_, bytes, static_cast<ULONG>(reply.size()), userData);
+    const WriteBuffers::Buffer buffer = writes_.Keep(reply);
+    const UINT result = client_->Write(dataOpenHandle_, buffer.bytes,
+                                       static_cast<ULONG>(reply.size()), buffer.userData);
     if (result == CHANNEL_RC_OK) return;
-    OnWriteFinished(userData);
+    writes_.Release(buffer.userData);
     Log(std::string("! Sending response failed (") + ReturnCodeName(result) + ")");
-}
-
-void ChannelConnection::OnWriteFinished(void* userData) {
-    const std::lock_guard<std::mutex> lock(writesMutex_);
-    pendingWrites_.erase(userData);
-}
-
-void ChannelConnection::ReleaseUnfinishedWrites() {
-    const std::lock_guard<std::mutex> lock(writesMutex_);
-    pendingWrites_.clear();
 }

@@ -22,6 +22,9 @@ VirtualChannelRDP::~VirtualChannelRDP() {
     if (instrument && platform::kUnloadHoldsLoaderLock) instrument->ReleaseDriverUnderLoaderLock();
     instrument.reset();
     try {
+        const std::size_t unreported = writes_.Count();
+        if (unreported != 0)
+            Log("! Unreported writes released at unload: " + std::to_string(unreported));
         Log("~VirtualChannelRDP");
     } catch (...) {
     }
@@ -36,7 +39,7 @@ std::string VirtualChannelRDP::ProcessRequest(const std::string& text) {
 VirtualChannelRDP::ConnectionKey VirtualChannelRDP::NewConnectionKey() { return ++lastKey_; }
 
 bool VirtualChannelRDP::AddConnection(ConnectionKey key, std::unique_ptr<ChannelClient> client) {
-    auto connection = std::make_shared<ChannelConnection>(std::move(client));
+    auto connection = std::make_shared<ChannelConnection>(std::move(client), writes_);
     {
         // In place before the registration: a client may report events while it registers.
         const std::lock_guard<std::mutex> lock(connectionsMutex_);
@@ -99,8 +102,13 @@ void VirtualChannelRDP::OnOpenEvent(ConnectionKey key, DWORD openHandle, UINT ev
     if (data == nullptr) dataLength = 0;
     try {
         const std::shared_ptr<ChannelConnection> connection = FindConnection(key);
-        if (connection == nullptr) return;
-        connection->OnOpenEvent(openHandle, event, data, dataLength, dataFlags);
+        if (connection != nullptr) {
+            connection->OnOpenEvent(openHandle, event, data, dataLength, dataFlags);
+        } else if (event == CHANNEL_EVENT_WRITE_COMPLETE ||
+                   event == CHANNEL_EVENT_WRITE_CANCELLED) {
+            // A write of a connection that ended: the client is done with its buffer.
+            writes_.Release(data);
+        }
     } catch (...) {
         // The request is dropped: no exception may reach the client's thread.
     }

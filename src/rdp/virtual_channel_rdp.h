@@ -13,6 +13,7 @@
 #include "channel_api.h"
 #include "command/instrument.h"
 #include "rdp/channel_connection.h"
+#include "rdp/write_buffers.h"
 
 class VirtualChannelRDP {
 public:
@@ -51,6 +52,9 @@ private:
 
     std::mutex requestMutex_;
     std::unique_ptr<Instrument> instrument;
+
+    // Before the connections, which write into it: it outlives them.
+    WriteBuffers writes_;
 
     // An event's handler holds its connection, so a connection removed meanwhile lives until
     // the handler is done.

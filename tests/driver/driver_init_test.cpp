@@ -57,7 +57,7 @@ TEST_F(DriverInitTest, AnInvalidNameIsRefusedAndTheLoadedDriverKept) {
         {"nul.txt", "nul"},
         {"folder/lpt1.dll", "lpt1"},
         {"a<b", "a<b"},
-        {"a\001b", "a\001b"}};
+        {"a\001b", "a\\x01b"}};
     ASSERT_EQ(Reply("Init|recording|"), "OK");
     const std::size_t linesOfTheLoad = log.Lines().size();
     Lines expectedRefusals;

@@ -2,7 +2,8 @@
 // client. The plug-in is loaded once per process; each input is a run of client events between a
 // connection and a disconnection, after which the plug-in holds no driver and no pending write. An
 // input may end the connection (CHANNEL_EVENT_TERMINATED): the plug-in then serves nothing more of
-// it, and the next input registers anew.
+// it but keeps the buffers of its unfinished writes, which the client may still finish, and the
+// next input registers anew.
 //
 // An input is a sequence of events, each an operation byte op and its operands (missing operand
 // bytes read as 0):
@@ -106,21 +107,8 @@ private:
         const std::vector<std::size_t> pending = client_.PendingWrites();
         if (pending.empty()) return;
         const std::size_t index = pending[pick % pending.size()];
-        if (terminated_) {
-            ReportLateWrite(index, cancel);
-            return;
-        }
+        // Also after the connection ended: the bytes are still the plug-in's.
         CheckReply(cancel ? client_.CancelWrite(index) : client_.CompleteWrite(index));
-    }
-
-    // A client may still report a write of an ended connection, whose buffer the plug-in has
-    // released: the bytes are not read, and the plug-in must not touch them either.
-    void ReportLateWrite(std::size_t index, bool cancel) {
-        FakeRdpClient::WriteCall& write = client_.writes[index];
-        write.finished = true;
-        client_.FireOpenEvent(kDataChannel,
-                              cancel ? CHANNEL_EVENT_WRITE_CANCELLED : CHANNEL_EVENT_WRITE_COMPLETE,
-                              write.userData, write.length);
     }
 
     void CheckNewWrites() {
@@ -160,11 +148,12 @@ private:
         messagesEnded_ = 0;
     }
 
-    // Registers the channels anew after the client ended the connection.
+    // Registers the channels anew after the client ended the connection, whose unfinished writes
+    // the client then cancels, as FreeRDP does.
     void Reconnect() {
-        for (const std::size_t index : client_.PendingWrites())
-            client_.writes[index].finished = true;
         FuzzRequire(client_.CallEntry() == TRUE, "the plug-in registers its channels again", "");
+        for (const std::size_t index : client_.PendingWrites())
+            CheckReply(client_.CancelWrite(index));
         client_.FireInitEvent(CHANNEL_EVENT_INITIALIZED);
         client_.FireInitEvent(CHANNEL_EVENT_CONNECTED, "fuzz-server");
         terminated_ = false;

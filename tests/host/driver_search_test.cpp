@@ -1,7 +1,9 @@
 // On Windows, "Init" loads a driver from its drivers folder and from nowhere else: a canary library
 // planted in each place the Windows loader searches, and where a drive-relative name points, is
 // never loaded (not even to be refused), and a driver named like a library found elsewhere, a
-// system library included, is loaded from the drivers folder.
+// system library included, is loaded from the drivers folder. The libraries a driver imports come
+// from its folder, never from the current folder or PATH, and the process's library search
+// setting is left as it was.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -124,6 +126,51 @@ TEST_F(DriverSearchTest, DriveRelativeNamesAreRefusedAndLoadNothing) {
     EXPECT_EQ(plugin.Execute("Init|" + currentDrive + "cwdcanary|"), kInvalidDriverName);
     EXPECT_EQ(plugin.Execute("Init|C:rootcanary|"), kInvalidDriverName);
     EXPECT_EQ(LoadedCanaries(), "");
+}
+
+// The process's library search folder ("" when none is set).
+std::string DllDirectory() {
+    char folder[MAX_PATH] = "";
+    GetDllDirectoryA(sizeof folder, folder);
+    return folder;
+}
+
+// Puts the driver "dependent" into the folder's drivers folder, without the library it imports.
+void AddDependentDriver(const PluginFolder& folder) {
+    const fs::path driver = folder.DriverPath("Palumo/dependent");
+    fs::create_directories(driver.parent_path());
+    fs::copy_file(PALUMO_DEPENDENT_DRIVER_PATH, driver);
+}
+
+TEST_F(DriverSearchTest, ADriverImportsTheLibrariesBesideIt) {
+    AddDependentDriver(folder_);
+    fs::copy_file(PALUMO_DRIVER_DEPENDENCY_PATH,
+                  folder_.Native("/drivers/Palumo/driver_dependency.dll"));
+    PluginLibrary plugin(folder_.PluginPath());
+    EXPECT_EQ(plugin.Execute("Init|dependent|"), "OK");
+    EXPECT_EQ(plugin.Execute("Connect|"), "OK|true");
+}
+
+TEST_F(DriverSearchTest, ALibraryADriverImportsIsNotLookedForInTheCurrentFolderOrOnPath) {
+    AddDependentDriver(folder_);
+    fs::copy_file(PALUMO_DRIVER_DEPENDENCY_PATH, currentFolder_ / "driver_dependency.dll");
+    fs::copy_file(PALUMO_DRIVER_DEPENDENCY_PATH, fs::path(pathFolder_) / "driver_dependency.dll");
+    SetEnvironmentVariableA(kLibraryPathVariable, (pathFolder_ + ";" + previousPath_).c_str());
+    CurrentFolder current(currentFolder_);
+    PluginLibrary plugin(folder_.PluginPath());
+    EXPECT_EQ(plugin.Execute("Init|dependent|"), NotFound("dependent"));
+}
+
+TEST_F(DriverSearchTest, LoadingADriverLeavesTheLibrarySearchFolderAsItWas) {
+    folder_.AddDriver("Palumo/recording");
+    PluginLibrary plugin(folder_.PluginPath());
+    for (const std::string& before : {std::string(), currentFolder_.string()}) {
+        SetDllDirectoryA(before.empty() ? nullptr : before.c_str());
+        EXPECT_EQ(plugin.Execute("Init|recording|"), "OK");
+        EXPECT_EQ(plugin.Execute("Init|absent|"), NotFound("absent"));
+        EXPECT_EQ(DllDirectory(), before);
+    }
+    SetDllDirectoryA(nullptr);
 }
 
 }  // namespace

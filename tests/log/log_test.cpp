@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <utility>
+
 #include "log/log.h"
 #include "log/log_file.h"
 #include "log/log_text.h"
@@ -75,6 +78,44 @@ TEST(Log, LineBreaksAreWrittenEscapedSoThatEachLineIsOneEvent) {
                                   "bare\\rline\\nbreaks", "Hello|\0\0"s, "\\n stays as it is"}));
 }
 
+// A terminal that shows the log must not act on a server's request: no byte it acts on is written
+// as itself. NUL and TAB stay, as do the bytes above DEL and the backslash, so that lines without
+// such bytes, Windows paths among them, read as they always have.
+TEST(LogLine, ControlBytesAreWrittenAsEscapesAndEverythingElseAsItIs) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"\x1B[2J\x1B]0;title\a", "\\x1B[2J\\x1B]0;title\\x07"},
+        {"a\bc\x7F", "a\\x08c\\x7F"},
+        {"\x01\x0B\x0C\x0E\x1F", "\\x01\\x0B\\x0C\\x0E\\x1F"},
+        {"\r\n", "\\r\\n"},
+        {"tab\tand nul\0"s, "tab\tand nul\0"s},
+        {"\x80\x9B\xE9\xFF", "\x80\x9B\xE9\xFF"},
+        {"C:\\Program Files\\drivers\\Palumo\\", "C:\\Program Files\\drivers\\Palumo\\"},
+        {"C:\\users\\root\\x", "C:\\users\\root\\x"},
+        {"\\\x1B\\\t", "\\\\x1B\\\t"},
+    };
+    for (const auto& [text, written] : cases)
+        EXPECT_EQ(Written(nullptr, text), written + kLineEnd) << text;
+}
+
+// Every text of up to three bytes of the kinds the escapes are made of is written without a byte
+// that breaks the line or drives a terminal.
+TEST(LogLine, NoTextWritesALineBreakOrAnEscapeByte) {
+    const std::string alphabet = "\\rnx1B\r\n\x1B\t"s + '\0';
+    const std::size_t longest = 3;
+    std::vector<std::string> texts{""};
+    for (std::size_t shorter = 0, length = 0; length < longest; ++length) {
+        const std::size_t end = texts.size();
+        for (; shorter < end; ++shorter) {
+            for (const char byte : alphabet) texts.push_back(texts[shorter] + byte);
+        }
+    }
+    for (const std::string& text : texts) {
+        std::string written = Written(nullptr, text);
+        written.resize(written.size() - std::strlen(kLineEnd));
+        EXPECT_EQ(written.find_first_of("\r\n\x1B"), std::string::npos) << written;
+    }
+}
+
 TEST(Log, ATextOverTheLimitKeepsItsFirstBytesAndANoteOfItsLength) {
     ScratchLog log;
     const std::string atTheLimit(kLogTextLimit, 'a');
@@ -100,7 +141,11 @@ TEST(Log, PiecesAreWrittenAsTheirJoinedText) {
                                        {},
                                        {"head ", full, " tail"},
                                        {full, "\n"},
-                                       {std::string_view(full).substr(1), "\n", "y"}};
+                                       {std::string_view(full).substr(1), "\n", "y"},
+                                       {"a\\", "n"},
+                                       {"a\\", "", "\\"},
+                                       {"\\", "b"},
+                                       {std::string_view(full).substr(1), "\\", "n"}};
     for (const LogPieces& pieces : cases) {
         std::string joined;
         for (const std::string_view piece : pieces) joined += piece;

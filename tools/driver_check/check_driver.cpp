@@ -72,10 +72,9 @@ struct Loaded {
     std::string loaderMessage;
 };
 
-// By its full path, after readying the process for a driver from its folder, as the plug-in does.
+// By its full path, as the plug-in does.
 platform::LibraryHandle Load(const std::string& path, DriverCalls& calls) {
     RowCheck row("load");
-    platform::UseDriverFolder(ModuleDirectoryOf(path));
     const Loaded loaded = calls.Make(row, "loading the library", [&] {
         const platform::LibraryHandle library = platform::OpenLibrary(path.c_str());
         return Loaded{library, platform::LastError(), platform::LastLoaderMessage()};

@@ -55,8 +55,4 @@ void SetLastError(std::uint32_t code) {
 
 std::string LastLoaderMessage() { return lastLoaderMessage; }
 
-// The dynamic linker has no search folder to set: a driver's own dependencies come from its run
-// path.
-void UseDriverFolder(const std::string&) {}
-
 }  // namespace platform

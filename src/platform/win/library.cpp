@@ -20,9 +20,13 @@ bool IsAbsolutePath(const char* path) {
 }  // namespace
 
 LibraryHandle OpenLibrary(const char* path) {
-    // Windows defines the search beside the library only for an absolute path; anything else is
-    // loaded as LoadLibraryA would.
-    const DWORD flags = IsAbsolutePath(path) ? LOAD_WITH_ALTERED_SEARCH_PATH : 0;
+    // The libraries an absolute path's library imports come from its own folder, then the system's,
+    // and never from the current folder or PATH; no process-wide search setting is changed for
+    // that. Windows defines this only for an absolute path; anything else is loaded as LoadLibraryA
+    // would.
+    const DWORD flags = IsAbsolutePath(path)
+                            ? LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS
+                            : 0;
     return LoadLibraryExA(path, nullptr, flags);
 }
 
@@ -49,9 +53,5 @@ std::string LastLoaderMessage() {
     LocalFree(text);
     return message.substr(0, message.find_last_not_of("\r\n .") + 1);
 }
-
-// Kept although the driver itself is loaded by its full path: libraries it loads later by bare name
-// are found beside it, and the current folder drops out of the search order.
-void UseDriverFolder(const std::string& folder) { SetDllDirectoryA(folder.c_str()); }
 
 }  // namespace platform
