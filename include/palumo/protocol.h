@@ -2,6 +2,11 @@
 #ifndef PALUMO_PROTOCOL_H
 #define PALUMO_PROTOCOL_H
 
+/* The plug-in's two static virtual channels: requests may come on either, replies go out on the
+   second. */
+#define PALUMO_REQUEST_CHANNEL "PlmCmd1"
+#define PALUMO_REPLY_CHANNEL "PlmDta1"
+
 /* The longest reply the plug-in sends: one channel chunk, in bytes. */
 #define PALUMO_REPLY_LIMIT 1600
 

@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "palumo/protocol.h"
 #include "palumo/server/channel.h"
 #include "reply_wait.h"
 
@@ -8,7 +9,7 @@ namespace palumo::server {
 namespace {
 
 // A static channel's chunk; a reply is never longer.
-constexpr ULONG kChunkLength = 1600;
+constexpr ULONG kChunkLength = PALUMO_REPLY_LIMIT;
 
 bool TimedOut(DWORD error) {
     return error == WAIT_TIMEOUT || error == ERROR_SEM_TIMEOUT || error == ERROR_IO_INCOMPLETE ||

@@ -2,12 +2,13 @@
 #include <cstring>
 
 #include "log/log.h"
+#include "palumo/protocol.h"
 #include "platform/platform.h"
 #include "rdp/channel_connection.h"
 #include "rdp/channel_events.h"
 
-const char CommandChannelName[] = "PlmCmd1";
-const char DataChannelName[] = "PlmDta1";
+const char CommandChannelName[] = PALUMO_REQUEST_CHANNEL;
+const char DataChannelName[] = PALUMO_REPLY_CHANNEL;
 
 namespace {
 

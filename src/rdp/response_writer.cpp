@@ -1,10 +1,12 @@
 // Replies go out on the data channel, one client write each, at most one chunk long.
 #include "log/log.h"
+#include "palumo/protocol.h"
 #include "rdp/channel_connection.h"
 
 namespace {
 
 const std::size_t kMaxResponseLength = CHANNEL_CHUNK_LENGTH;
+static_assert(kMaxResponseLength == PALUMO_REPLY_LIMIT, "servers expect a reply in one chunk");
 
 const char* ReturnCodeName(UINT code) {
     switch (code) {
@@ -30,7 +32,7 @@ void ChannelConnection::SendResponse(const std::string& reply) {
     if (reply.size() > kMaxResponseLength) {
         Log("! Sending response failed (Response too long)");
         // The server waits for an answer to every request: tell it why there is none.
-        SendResponse("ERROR|Response too long");
+        SendResponse(PALUMO_RESPONSE_TOO_LONG);
         return;
     }
     // The client reads the bytes after this call returns, until it reports the write finished.

@@ -11,12 +11,13 @@
 #include <string>
 
 #include "floor_requests.h"
+#include "palumo/protocol.h"
 
 namespace {
 
 constexpr int ChannelCount = 2;
 constexpr int DataChannel = 1;
-const char* const ChannelNames[ChannelCount] = {"PlmCmd1", "PlmDta1"};
+const char* const ChannelNames[ChannelCount] = {PALUMO_REQUEST_CHANNEL, PALUMO_REPLY_CHANNEL};
 
 // The legacy entry points pass no user pointer to the callbacks, so the state is process-wide.
 struct EchoState {

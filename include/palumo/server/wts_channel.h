@@ -5,13 +5,14 @@
 
 #include <string>
 
+#include "palumo/protocol.h"
 #include "palumo/server/channel.h"
 
 namespace palumo::server {
 
 // The plug-in reads requests on the first and answers on the second.
-constexpr char kRequestChannelName[] = "PlmCmd1";
-constexpr char kReplyChannelName[] = "PlmDta1";
+constexpr char kRequestChannelName[] = PALUMO_REQUEST_CHANNEL;
+constexpr char kReplyChannelName[] = PALUMO_REPLY_CHANNEL;
 
 // The plug-in takes requests on either channel.
 enum class RequestChannel { Command, Data };
