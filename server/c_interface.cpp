@@ -189,7 +189,8 @@ palumo_status palumo_spectrum(palumo_client* client, int angle, unsigned timeout
     return Guarded(client, [&](Client& typed) {
         Require(values, "values");
         Require(written, "written");
-        const std::string request = "GetSpectralDataAll|" + std::to_string(angle) + "|";
+        const std::string request =
+            palumo::server::RequestText("GetSpectralDataAll", {std::to_string(angle)});
         const std::vector<float> spectrum = palumo::server::SpectrumValue(
             typed.Call(request, TimeoutOf(typed, request, timeout_ms)));
         *written = spectrum.size();
@@ -204,9 +205,9 @@ palumo_status palumo_spectrum(palumo_client* client, int angle, unsigned timeout
 
 palumo_status palumo_hello(palumo_client* client, unsigned timeout_ms) {
     return Guarded(client, [&](Client& typed) {
-        if (typed.Call("Hello|", TimeoutOf(typed, "Hello|", timeout_ms)) != "Hello") {
-            throw palumo::server::ProtocolError("the greeting was not returned");
-        }
+        using palumo::server::kGreetingRequest;
+        palumo::server::CheckGreeting(
+            typed.Call(kGreetingRequest, TimeoutOf(typed, kGreetingRequest, timeout_ms)));
         return PALUMO_OK;
     });
 }

@@ -9,7 +9,6 @@ namespace palumo::server {
 
 namespace {
 
-const char kGreeting[] = "Hello|";
 const char kGreetingReply[] = "OK|Hello";
 
 using Clock = std::chrono::steady_clock;
@@ -120,7 +119,7 @@ milliseconds Client::TimeoutFor(const std::string& request) const {
 // the greeting's answer comes, and then the channel is in step again. What is not read by the
 // deadline is read by the next call, which sends a greeting of its own to wait for.
 void Client::Resynchronise(Clock::time_point deadline) {
-    channel_->Send(kGreeting);
+    channel_->Send(kGreetingRequest);
     ++shared_->unanswered;
     const Clock::time_point until = std::min(deadline, Clock::now() + GetTimeouts().resynchronise);
     std::string last;
@@ -148,9 +147,7 @@ int Client::Number(const std::string& name, const std::vector<std::string>& para
     return WholeValue(Command(name, parameters));
 }
 
-void Client::Hello() {
-    if (Command("Hello") != "Hello") throw ProtocolError("the greeting was not returned");
-}
+void Client::Hello() { CheckGreeting(Command("Hello")); }
 
 std::string Client::PluginVersion() { return Command("GetPluginVersion"); }
 

@@ -90,6 +90,12 @@ std::string ReplyValue(const std::string& reply) {
     throw ProtocolError("\"" + reply + "\" is no reply");
 }
 
+const char kGreetingRequest[] = "Hello|";
+
+void CheckGreeting(const std::string& value) {
+    if (value != "Hello") throw ProtocolError("the greeting was not returned");
+}
+
 bool FlagValue(const std::string& value) {
     if (value == "true") return true;
     if (value == "false") return false;

@@ -24,6 +24,10 @@ bool IsCommandText(const std::string& request);
 // and for a reply that holds a zero byte.
 std::string ReplyValue(const std::string& reply);
 
+// The greeting, and the check of its answer's value: ProtocolError when it is not the greeting's.
+extern const char kGreetingRequest[];
+void CheckGreeting(const std::string& value);
+
 // The typed values; each throws ProtocolError for a text that is not one.
 bool FlagValue(const std::string& value);
 int WholeValue(const std::string& value);

@@ -18,7 +18,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from package_checks import expected_files, files_below, listing_problems, report  # noqa: E402
+from package_checks import expected_files, listing_problems, report  # noqa: E402
 
 # What each package must declare beyond its files: dpkg-shlibdeps' findings carry a version.
 FOUND_BY_SHLIBDEPS = [r"libc6 \(>= [^)]+\)", r"libstdc\+\+6 \(>= [^)]+\)"]
@@ -54,11 +54,19 @@ def control_problems(deb):
             if not re.search(wanted, field(deb, name))]
 
 
-def description_problems(deb, programs):
-    """The programs of the folder that the package's description does not name."""
+def package_files(deb):
+    """The package's files and links below /usr, relative to it, as dpkg-deb lists them."""
+    listed = subprocess.run(["dpkg-deb", "--contents", deb], capture_output=True, text=True,
+                            check=True).stdout.splitlines()
+    # "-rw-r--r-- root/root 1234 2026-12-09 05:00 ./usr/bin/palumo-run" ("... -> target" for a link)
+    return sorted(line.split()[5][len("./usr/"):] for line in listed if not line.startswith("d"))
+
+
+def description_problems(deb, files):
+    """The programs in /usr/bin among the files that the package's description does not name."""
     description = field(deb, "Description")
     return ["%s: the description does not name %s" % (deb, program)
-            for program in (os.listdir(programs) if os.path.isdir(programs) else [])
+            for program in (name[len("bin/"):] for name in files if name.startswith("bin/"))
             if not re.search(r"\b%s\b" % re.escape(program), description)]
 
 
@@ -119,16 +127,10 @@ def main():
     os.makedirs(arguments.root)
     problems = []
     for deb, listing in zip(arguments.deb, arguments.files):
-        # Each apart first, for its own listing; then all into the one root.
-        alone = arguments.root + ".alone"
-        shutil.rmtree(alone, ignore_errors=True)
-        os.makedirs(alone)
-        subprocess.run(["dpkg-deb", "--extract", deb, alone], check=True)
-        found = files_below(os.path.join(alone, "usr"))
+        found = package_files(deb)
         problems += listing_problems(deb, found, expected_files(listing)) + control_problems(deb)
-        problems += description_problems(deb, os.path.join(alone, "usr", "bin"))
+        problems += description_problems(deb, found)
         subprocess.run(["dpkg-deb", "--extract", deb, arguments.root], check=True)
-        shutil.rmtree(alone)
     usr = os.path.join(arguments.root, "usr")
     for page in glob.glob(os.path.join(usr, "share", "man", "man*", "*.gz")):
         problems += man_page_problems(page) + example_problems(arguments.root, page)
