@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <atomic>
 
+#include "palumo/protocol.h"
 #include "reply_values.h"
 
 namespace palumo::server {
 
 namespace {
 
-const char kGreetingReply[] = "OK|Hello";
+const char kGreetingReply[] = PALUMO_REPLY_OK PALUMO_SEPARATOR PALUMO_GREETING;
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
@@ -106,7 +107,7 @@ void Client::SetTimeouts(const Timeouts& timeouts) {
 }
 
 milliseconds Client::TimeoutFor(const std::string& request) const {
-    const std::string name = request.substr(0, request.find('|'));
+    const std::string name = request.substr(0, request.find(PALUMO_SEPARATOR));
     const Timeouts timeouts = GetTimeouts();
     if (name == kLoadCommand) return timeouts.load;
     const bool instrument =
@@ -147,7 +148,7 @@ int Client::Number(const std::string& name, const std::vector<std::string>& para
     return WholeValue(Command(name, parameters));
 }
 
-void Client::Hello() { CheckGreeting(Command("Hello")); }
+void Client::Hello() { CheckGreeting(Command(PALUMO_GREETING)); }
 
 std::string Client::PluginVersion() { return Command("GetPluginVersion"); }
 

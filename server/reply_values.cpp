@@ -6,44 +6,24 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "command/bar_escape.h"
+#include "palumo/protocol.h"
 #include "palumo/server/client.h"
+#include "text/bar_escape.h"
+#include "text/split.h"
+#include "text/whole_number.h"
 
 namespace palumo::server {
 
 namespace {
 
-const char kSeparator = '|';
-const char kEscapedSeparator[] = "&vert;";
-const char kSpectrumSeparator = ';';
-const char kOk[] = "OK";
-const char kError[] = "ERROR";
+const char kSeparator = PALUMO_SEPARATOR[0];
 
 bool StartsWith(const std::string& text, const std::string& start) {
     return text.compare(0, start.size(), start) == 0;
 }
 
-std::vector<std::string> Split(const std::string& text, const std::string& separator) {
-    std::vector<std::string> parts;
-    std::string::size_type position = 0;
-    for (std::string::size_type hit = text.find(separator); hit != std::string::npos;
-         hit = text.find(separator, position)) {
-        parts.push_back(text.substr(position, hit - position));
-        position = hit + separator.size();
-    }
-    parts.push_back(text.substr(position));
-    return parts;
-}
-
-template <typename Number>
-Number Parsed(const std::string& value, const char* kind) {
-    Number number{};
-    const char* const end = value.data() + value.size();
-    const std::from_chars_result result = std::from_chars(value.data(), end, number);
-    if (value.empty() || result.ec != std::errc() || result.ptr != end) {
-        throw ProtocolError("\"" + value + "\" is no " + kind);
-    }
-    return number;
+ProtocolError NotA(const std::string& value, const char* kind) {
+    return ProtocolError("\"" + value + "\" is no " + kind);
 }
 
 }  // namespace
@@ -60,14 +40,15 @@ std::string RequestText(const std::string& name, const std::vector<std::string>&
 }
 
 std::string EscapedParameter(const std::string& text) {
-    if (text.find(kEscapedSeparator) != std::string::npos) {
-        throw std::invalid_argument("\"" + text + "\" holds \"" + kEscapedSeparator +
+    if (text.find(PALUMO_ESCAPED_SEPARATOR) != std::string::npos) {
+        throw std::invalid_argument("\"" + text +
+                                    "\" holds \"" PALUMO_ESCAPED_SEPARATOR
                                     "\", which the plug-in would read as \"|\"");
     }
-    return EscapeBar(text);
+    return palumo::text::EscapeBar(text);
 }
 
-std::string UnescapedValue(const std::string& text) { return UnescapeBar(text); }
+std::string UnescapedValue(const std::string& text) { return palumo::text::UnescapeBar(text); }
 
 bool IsCommandText(const std::string& request) {
     const std::string::size_type end = request.find(kSeparator);
@@ -81,19 +62,19 @@ std::string ReplyValue(const std::string& reply) {
     if (reply.find('\0') != std::string::npos) {
         throw ProtocolError("a reply holds a zero byte");
     }
-    const std::string ok = std::string(kOk) + kSeparator;
-    const std::string error = std::string(kError) + kSeparator;
-    if (reply == kOk) return "";
+    const std::string ok = PALUMO_REPLY_OK PALUMO_SEPARATOR;
+    const std::string error = PALUMO_REPLY_ERROR PALUMO_SEPARATOR;
+    if (reply == PALUMO_REPLY_OK) return "";
     if (StartsWith(reply, ok)) return reply.substr(ok.size());
-    if (reply == kError) throw CommandError("");
+    if (reply == PALUMO_REPLY_ERROR) throw CommandError("");
     if (StartsWith(reply, error)) throw CommandError(reply.substr(error.size()));
     throw ProtocolError("\"" + reply + "\" is no reply");
 }
 
-const char kGreetingRequest[] = "Hello|";
+const char kGreetingRequest[] = PALUMO_GREETING PALUMO_SEPARATOR;
 
 void CheckGreeting(const std::string& value) {
-    if (value != "Hello") throw ProtocolError("the greeting was not returned");
+    if (value != PALUMO_GREETING) throw ProtocolError("the greeting was not returned");
 }
 
 bool FlagValue(const std::string& value) {
@@ -102,20 +83,29 @@ bool FlagValue(const std::string& value) {
     throw ProtocolError("\"" + value + "\" is neither true nor false");
 }
 
-int WholeValue(const std::string& value) { return Parsed<int>(value, "whole number"); }
+int WholeValue(const std::string& value) {
+    if (const std::optional<int> number = palumo::text::WholeNumber<int>(value)) return *number;
+    throw NotA(value, "whole number");
+}
 
-float FloatValue(const std::string& value) { return Parsed<float>(value, "number"); }
+float FloatValue(const std::string& value) {
+    float number{};
+    const char* const end = value.data() + value.size();
+    const std::from_chars_result result = std::from_chars(value.data(), end, number);
+    if (value.empty() || result.ec != std::errc() || result.ptr != end) throw NotA(value, "number");
+    return number;
+}
 
 std::vector<float> SpectrumValue(const std::string& value) {
     std::vector<float> spectrum;
-    for (const std::string& part : Split(value, std::string(1, kSpectrumSeparator))) {
+    for (const std::string& part : palumo::text::Split(value, PALUMO_SPECTRUM_SEPARATOR)) {
         spectrum.push_back(FloatValue(part));
     }
     return spectrum;
 }
 
 std::vector<std::string> SplitEscaped(const std::string& text) {
-    return Split(text, kEscapedSeparator);
+    return palumo::text::Split(text, PALUMO_ESCAPED_SEPARATOR);
 }
 
 }  // namespace palumo::server

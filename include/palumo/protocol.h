@@ -7,10 +7,29 @@
 #define PALUMO_REQUEST_CHANNEL "PlmCmd1"
 #define PALUMO_REPLY_CHANNEL "PlmDta1"
 
+/* A request is a command name, then each parameter closed by the separator:
+   "GetSpectralData|0|5|". A reply is PALUMO_REPLY_OK or PALUMO_REPLY_ERROR, then the separator and
+   the value when there is one: "OK|12.34568". */
+#define PALUMO_SEPARATOR "|"
+/* How a separator inside an option's name or value travels. */
+#define PALUMO_ESCAPED_SEPARATOR "&vert;"
+#define PALUMO_REPLY_OK "OK"
+#define PALUMO_REPLY_ERROR "ERROR"
+
+/* Between the values of a spectrum in a reply. */
+#define PALUMO_SPECTRUM_SEPARATOR ";"
+
+/* The command a server sends to see that the plug-in answers: "Hello|" is answered "OK|Hello". */
+#define PALUMO_GREETING "Hello"
+
+/* The longest request the plug-in takes, in bytes; a longer one is discarded whole and answered
+   "ERROR|Request too long". */
+#define PALUMO_REQUEST_LIMIT 65536
+
 /* The longest reply the plug-in sends: one channel chunk, in bytes. */
 #define PALUMO_REPLY_LIMIT 1600
 
 /* The plug-in's answer to a request whose reply would be longer. */
-#define PALUMO_RESPONSE_TOO_LONG "ERROR|Response too long"
+#define PALUMO_RESPONSE_TOO_LONG PALUMO_REPLY_ERROR PALUMO_SEPARATOR "Response too long"
 
 #endif

@@ -4,8 +4,12 @@
 
 #include <string>
 
-#include "command/bar_escape.h"
 #include "command/result.h"
+#include "text/bar_escape.h"
+
+// The commands call the escape by name, as they call the conversions below.
+using palumo::text::EscapeBar;
+using palumo::text::UnescapeBar;
 
 // One decimal whole number in the whole text: an optional sign, digits, nothing else. Anything else
 // throws boost::bad_lexical_cast.

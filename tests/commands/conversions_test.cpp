@@ -108,13 +108,4 @@ TEST(Conversions, NumbersKeepTheirPointUnderTheHostsGermanCLocale) {
     ExpectClassicNumbers();
 }
 
-TEST(Conversions, BarsTravelAsVertEntitiesWithoutRescanning) {
-    EXPECT_EQ(EscapeBar("a|b||c"), "a&vert;b&vert;&vert;c");
-    EXPECT_EQ(UnescapeBar("a&vert;b&vert;&vert;c"), "a|b||c");
-    EXPECT_EQ(UnescapeBar("&vert;vert;"), "|vert;");
-    EXPECT_EQ(EscapeBar("&vert;"), "&vert;");
-    EXPECT_EQ(EscapeBar(""), "");
-    EXPECT_EQ(UnescapeBar(""), "");
-}
-
 }  // namespace

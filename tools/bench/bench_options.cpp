@@ -1,6 +1,6 @@
 #include "bench_options.h"
 
-#include "parse_number.h"
+#include "text/whole_number.h"
 
 namespace {
 
@@ -29,7 +29,8 @@ const CountOption* FindCountOption(const std::string& name) {
 }
 
 unsigned long Count(const CountOption& option, const std::string& value) {
-    if (const auto count = ParseNumber(value, 1, option.max)) return *count;
+    if (const auto count = palumo::text::WholeNumber<unsigned long>(value, 1, option.max))
+        return *count;
     throw UsageError(std::string(option.name) + " takes a whole number from 1 to " +
                      std::to_string(option.max) + ", not '" + value + "'");
 }

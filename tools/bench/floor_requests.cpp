@@ -4,27 +4,16 @@
 #include <stdexcept>
 
 #include "log_floor.h"
-#include "parse_number.h"
+#include "text/split.h"
+#include "text/whole_number.h"
 
 namespace {
 
 const char kFloorFileName[] = "palumo-bench-floor.log";
-const char kKindSeparator = '/';
-const char kLengthSeparator = ',';
+const char kKindSeparator[] = "/";
+const char kLengthSeparator[] = ",";
 // Far longer than any line the log writes (its texts keep at most 4 KiB).
 const unsigned long kLongestLine = 1 << 20;
-
-// The runs of text between the separators; an empty text has one empty run.
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> runs;
-    std::string::size_type begin = 0;
-    for (std::string::size_type end = text.find(separator); end != std::string::npos;
-         begin = end + 1, end = text.find(separator, begin)) {
-        runs.push_back(text.substr(begin, end - begin));
-    }
-    runs.push_back(text.substr(begin));
-    return runs;
-}
 
 }  // namespace
 
@@ -48,11 +37,12 @@ void FloorRequests::Run(std::size_t kind) const {
 
 std::optional<std::vector<std::vector<std::size_t>>> ParseFloorLines(const std::string& text) {
     std::vector<std::vector<std::size_t>> kinds;
-    for (const std::string& kind : Split(text, kKindSeparator)) {
+    for (const std::string& kind : palumo::text::Split(text, kKindSeparator)) {
         kinds.emplace_back();
         if (kind.empty()) continue;
-        for (const std::string& length : Split(kind, kLengthSeparator)) {
-            const std::optional<unsigned long> parsed = ParseNumber(length, 1, kLongestLine);
+        for (const std::string& length : palumo::text::Split(kind, kLengthSeparator)) {
+            const std::optional<unsigned long> parsed =
+                palumo::text::WholeNumber<unsigned long>(length, 1, kLongestLine);
             if (!parsed) return std::nullopt;
             kinds.back().push_back(*parsed);
         }

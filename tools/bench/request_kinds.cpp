@@ -2,10 +2,13 @@
 
 #include <cstddef>
 
+#include "palumo/protocol.h"
+
 namespace {
 
-// A long request as a server may send one: near the 64 KiB the channel takes.
+// A long request as a server may send one: near the 64 KiB the plug-in takes.
 const std::size_t kLongRequestBytes = 60 * 1024;
+static_assert(kLongRequestBytes <= PALUMO_REQUEST_LIMIT);
 
 // A request that the tables name by its own text.
 Request Plain(const char* text, const char* expectedReplyStart) {

@@ -1,10 +1,12 @@
 // palumo-run: loads the plug-in like a client would and runs command texts through its
 // SimulationExecute export, printing each command and its reply.
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "palumo/protocol.h"
 #include "palumo_version.h"
 #include "plugin_library.h"
 #include "program_folder.h"
@@ -85,7 +87,7 @@ int main(int argc, char** argv) {
             if (IsBlank(command)) return;
             const std::string reply = plugin.Execute(command);
             std::cout << command << " -> " << reply << std::endl;
-            if (reply.compare(0, 2, "OK") != 0) allOk = false;
+            if (reply.compare(0, std::strlen(PALUMO_REPLY_OK), PALUMO_REPLY_OK) != 0) allOk = false;
         };
         if (arguments.commands.empty()) {
             for (std::string line; std::getline(std::cin, line);) run(line);

@@ -2,6 +2,7 @@
 // SimulationExecute on the simulated instrument: load the driver, connect, calibrate, measure a
 // sample and read its spectrum at every angle.
 #include <cctype>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "palumo/protocol.h"
 #include "palumo_version.h"
 #include "plugin_library.h"
 #include "program_folder.h"
@@ -55,14 +57,16 @@ public:
     explicit Session(const std::string& pluginPath) : plugin_(pluginPath) {}
 
     // Runs a command, prints it with its reply, and returns the reply's value.
-    std::string Expect(const std::string& command, const std::string& expectedStatus = "OK") {
+    std::string Expect(const std::string& command,
+                       const std::string& expectedStatus = PALUMO_REPLY_OK) {
         const std::string reply = plugin_.Execute(command);
         std::cout << "  " << command << " -> " << reply << '\n';
-        const std::string::size_type bar = reply.find('|');
+        const std::string::size_type bar = reply.find(PALUMO_SEPARATOR);
         if (reply.substr(0, bar) != expectedStatus) {
             throw std::runtime_error("unexpected reply to " + command + ": " + reply);
         }
-        return bar == std::string::npos ? std::string() : reply.substr(bar + 1);
+        return bar == std::string::npos ? std::string()
+                                        : reply.substr(bar + std::strlen(PALUMO_SEPARATOR));
     }
 
 private:

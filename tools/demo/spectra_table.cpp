@@ -1,20 +1,15 @@
 #include "spectra_table.h"
 
 #include <iomanip>
-#include <sstream>
+
+#include "palumo/protocol.h"
+#include "text/split.h"
 
 namespace {
 
 const int kFirstWavelength = 400;
 const int kWavelengthStep = 10;
 const int kColumnWidth = 10;
-
-std::vector<std::string> SplitValues(const std::string& values) {
-    std::vector<std::string> parts;
-    std::istringstream stream(values);
-    for (std::string part; std::getline(stream, part, ';');) parts.push_back(part);
-    return parts;
-}
 
 }  // namespace
 
@@ -24,7 +19,7 @@ void PrintSpectraTable(std::ostream& out, const std::vector<AngleSpectrum>& spec
     out << std::setw(6) << "nm";
     for (const AngleSpectrum& spectrum : spectra) {
         out << std::setw(kColumnWidth) << spectrum.angle;
-        columns.push_back(SplitValues(spectrum.values));
+        columns.push_back(palumo::text::Split(spectrum.values, PALUMO_SPECTRUM_SEPARATOR));
         if (columns.back().size() > rows) rows = columns.back().size();
     }
     out << '\n';

@@ -8,9 +8,9 @@
 #include <type_traits>
 
 #include "child_process.h"
-#include "command/bar_escape.h"
 #include "driver/spectro.h"
 #include "driver_text.h"
+#include "text/bar_escape.h"
 #include "watcher.h"
 
 std::string Text(bool value);
@@ -82,7 +82,7 @@ public:
                      "the function that is gone when it returns: keep texts in static storage");
         }
         const std::size_t replied =
-            barsEscaped ? EscapeBar(answer.text).size() : answer.text.size();
+            barsEscaped ? palumo::text::EscapeBar(answer.text).size() : answer.text.size();
         if (answer.tooLong || replied > kLongestDriverText) {
             row.Fail(call + " answered more than a reply can carry: " +
                      std::to_string(kLongestDriverText) + " bytes" +

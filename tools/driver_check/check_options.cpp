@@ -1,6 +1,6 @@
 #include "check_options.h"
 
-#include "parse_number.h"
+#include "text/whole_number.h"
 
 namespace {
 
@@ -60,7 +60,8 @@ CheckOptions ParseCheckOptions(const std::vector<std::string>& arguments) {
         } else if (argument == "--timeout") {
             if (i + 1 == arguments.size()) throw UsageError("--timeout needs a value");
             const std::string& value = arguments[++i];
-            const auto seconds = ParseNumber(value, 1, kLongestLimitSeconds);
+            const auto seconds =
+                palumo::text::WholeNumber<unsigned long>(value, 1, kLongestLimitSeconds);
             if (!seconds) {
                 throw UsageError("--timeout takes a whole number of seconds from 1 to " +
                                  std::to_string(kLongestLimitSeconds) + ", not '" + value + "'");

@@ -1,11 +1,10 @@
 #include "child_messages.h"
 
 #include <cstdint>
-#include <limits>
 #include <stdexcept>
 #include <vector>
 
-#include "parse_number.h"
+#include "text/whole_number.h"
 
 namespace {
 
@@ -69,7 +68,7 @@ std::vector<std::string> Fields(const std::string& line) {
 
 std::int64_t ParseMicroseconds(const std::string& text) {
     // More than the longest limit (an hour) wherever unsigned long has only 32 bits.
-    const auto microseconds = ParseNumber(text, 0, std::numeric_limits<unsigned long>::max());
+    const auto microseconds = palumo::text::WholeNumber<unsigned long>(text);
     if (!microseconds) throw std::runtime_error("not a time: \"" + text + "\"");
     return static_cast<std::int64_t>(*microseconds);
 }

@@ -12,6 +12,8 @@
 
 #include "answer_checks.h"
 #include "driver_text.h"
+#include "palumo/protocol.h"
+#include "text/split.h"
 
 namespace {
 
@@ -73,17 +75,6 @@ std::vector<Probe> ProbesAt(const char* function, const std::vector<int>& indice
 
 // "0..4" for five indices, "0" for one.
 std::string IndexRange(int count) { return count == 1 ? "0" : "0.." + Text(count - 1); }
-
-std::vector<std::string> SplitAtBars(const std::string& list) {
-    std::vector<std::string> parts;
-    std::string::size_type start = 0;
-    while (start <= list.size()) {
-        const std::string::size_type bar = std::min(list.find('|', start), list.size());
-        if (bar > start) parts.push_back(list.substr(start, bar - start));
-        start = bar + 1;
-    }
-    return parts;
-}
 
 class Session : private AnswerChecks {
 public:
@@ -355,7 +346,10 @@ private:
         const std::string list = TextAnswer(row, "GetAvailableSettings()",
                                             [&] { return driver_.GetAvailableSettings(); });
         calls_.Done(row);
-        for (const std::string& name : SplitAtBars(list)) Setting(name);
+        // Empty names between bars are no settings of the driver's.
+        for (const std::string& name : palumo::text::Split(list, PALUMO_SEPARATOR)) {
+            if (!name.empty()) Setting(name);
+        }
         UnknownSetting();
     }
 

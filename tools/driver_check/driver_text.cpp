@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "channel_api.h"
+#include "palumo/protocol.h"
 
-const std::size_t kLongestDriverText = CHANNEL_CHUNK_LENGTH - std::strlen("OK|");
+const std::size_t kLongestDriverText =
+    PALUMO_REPLY_LIMIT - std::strlen(PALUMO_REPLY_OK PALUMO_SEPARATOR);
 
 DriverText ReadDriverText(const char* text) {
     DriverText answer;

@@ -3,8 +3,8 @@
 #include <functional>
 #include <map>
 
-#include "parse_number.h"
 #include "script.h"
+#include "text/whole_number.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ constexpr unsigned long MaxConnectTimeoutS = 3600;
 
 unsigned long Number(const std::string& option, const std::string& value, unsigned long min,
                      unsigned long max) {
-    const auto number = ParseNumber(value, min, max);
+    const auto number = palumo::text::WholeNumber<unsigned long>(value, min, max);
     if (!number) {
         throw UsageError(option + " takes a whole number from " + std::to_string(min) + " to " +
                          std::to_string(max) + ", not '" + value + "'");

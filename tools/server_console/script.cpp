@@ -4,8 +4,8 @@
 #include <istream>
 #include <utility>
 
-#include "parse_number.h"
 #include "script_error.h"
+#include "text/whole_number.h"
 #include "text_escapes.h"
 
 namespace {
@@ -67,7 +67,7 @@ Step ParseDirective(const std::string& line) {
     const std::string name = line.substr(0, nameEnd);
     const std::string argument = nameEnd == std::string::npos ? "" : Trim(line.substr(nameEnd));
     if (name == "!timeout") {
-        const auto ms = ParseNumber(argument, 1, MaxReplyTimeoutMs);
+        const auto ms = palumo::text::WholeNumber<unsigned long>(argument, 1, MaxReplyTimeoutMs);
         if (!ms) {
             throw ScriptError("!timeout takes milliseconds from 1 to " +
                               std::to_string(MaxReplyTimeoutMs));
@@ -76,7 +76,7 @@ Step ParseDirective(const std::string& line) {
     }
     if (name == "!channel") return SetChannel{ParseChannel(argument)};
     if (name == "!repeat") {
-        const auto count = ParseNumber(argument, 1, MaxRequestRepeat);
+        const auto count = palumo::text::WholeNumber<unsigned long>(argument, 1, MaxRequestRepeat);
         if (!count) {
             throw ScriptError("!repeat takes a count from 1 to " +
                               std::to_string(MaxRequestRepeat));

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string_view>
 
 #include "script_error.h"
+#include "text/whole_number.h"
 
 namespace {
 
@@ -67,21 +69,20 @@ private:
     std::string Repeat() {
         pos_ += RepeatName.size();
         const std::size_t close = text_.find('}', pos_);
-        const std::string digits = text_.substr(pos_, close - pos_);
-        const bool wellFormed = close != std::string::npos && !digits.empty() &&
-                                digits.size() <= 7 &&
-                                digits.find_first_not_of("0123456789") == std::string::npos &&
-                                text_.compare(close + 1, 1, "{") == 0;
-        const unsigned long count = wellFormed ? std::stoul(digits) : 0;
-        if (count == 0 || count > MaxRepeat) {
+        const bool braced = close != std::string::npos && text_.compare(close + 1, 1, "{") == 0;
+        const std::optional<unsigned long> count =
+            braced ? palumo::text::WholeNumber<unsigned long>(
+                         std::string_view(text_).substr(pos_, close - pos_), 1, MaxRepeat)
+                   : std::nullopt;
+        if (!count) {
             throw ScriptError("write \\repeat{N}{TEXT} with N from 1 to " +
                               std::to_string(MaxRepeat));
         }
         pos_ = close + 2;
         const std::string unit = Until(true);
         std::string out;
-        out.reserve(unit.size() * count);
-        for (unsigned long i = 0; i < count; ++i) out += unit;
+        out.reserve(unit.size() * *count);
+        for (unsigned long i = 0; i < *count; ++i) out += unit;
         return out;
     }
 

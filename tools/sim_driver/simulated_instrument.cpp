@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "measurement_geometry.h"
-#include "parse_number.h"
+#include "text/whole_number.h"
 
 namespace sim {
 
@@ -146,7 +146,8 @@ int SimulatedInstrument::LastErrorCode() const { return static_cast<int>(lastErr
 std::string SimulatedInstrument::LastErrorText() const { return ErrorText(lastError_, language_); }
 
 std::string SimulatedInstrument::SetDuration(const std::string& milliseconds) {
-    const std::optional<unsigned long> duration = ParseNumber(milliseconds, 0, kLongestDurationMs);
+    const std::optional<unsigned long> duration =
+        palumo::text::WholeNumber<unsigned long>(milliseconds, 0, kLongestDurationMs);
     if (!duration) {
         Fail(ErrorCode::kValueNotAllowed);
         return "";

@@ -4,5 +4,9 @@
 
 #include <string>
 
+namespace palumo::text {
+
 std::string EscapeBar(const std::string& text);
 std::string UnescapeBar(const std::string& text);
+
+}  // namespace palumo::text

@@ -1,9 +1,10 @@
-#include "command/bar_escape.h"
+#include "text/bar_escape.h"
+
+#include "palumo/protocol.h"
+
+namespace palumo::text {
 
 namespace {
-
-const char kBar[] = "|";
-const char kEscapedBar[] = "&vert;";
 
 std::string ReplaceAll(const std::string& subject, const std::string& pattern,
                        const std::string& replacement) {
@@ -19,6 +20,12 @@ std::string ReplaceAll(const std::string& subject, const std::string& pattern,
 
 }  // namespace
 
-std::string EscapeBar(const std::string& text) { return ReplaceAll(text, kBar, kEscapedBar); }
+std::string EscapeBar(const std::string& text) {
+    return ReplaceAll(text, PALUMO_SEPARATOR, PALUMO_ESCAPED_SEPARATOR);
+}
 
-std::string UnescapeBar(const std::string& text) { return ReplaceAll(text, kEscapedBar, kBar); }
+std::string UnescapeBar(const std::string& text) {
+    return ReplaceAll(text, PALUMO_ESCAPED_SEPARATOR, PALUMO_SEPARATOR);
+}
+
+}  // namespace palumo::text
