@@ -87,7 +87,7 @@ std::vector<std::string> SplitAtBars(const std::string& list) {
 
 class Session : private AnswerChecks {
 public:
-    Session(Spectro& driver, DriverCalls& calls) : AnswerChecks(driver, calls) {}
+    Session(palumo::plugin::Spectro& driver, DriverCalls& calls) : AnswerChecks(driver, calls) {}
 
     void Run() {
         Connection();
@@ -442,4 +442,6 @@ private:
 
 }  // namespace
 
-void RunConformanceSession(Spectro& driver, DriverCalls& calls) { Session(driver, calls).Run(); }
+void RunConformanceSession(palumo::plugin::Spectro& driver, DriverCalls& calls) {
+    Session(driver, calls).Run();
+}

@@ -6,7 +6,9 @@
 #include <locale>
 #include <string>
 
-#include "commands/conversions.h"
+#include "command/conversions.h"
+
+namespace palumo::plugin {
 
 namespace {
 
@@ -118,3 +120,5 @@ TEST(Conversions, BarsTravelAsVertEntitiesWithoutRescanning) {
 }
 
 }  // namespace
+
+}  // namespace palumo::plugin

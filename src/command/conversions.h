@@ -7,6 +7,8 @@
 #include "command/bar_escape.h"
 #include "command/result.h"
 
+namespace palumo::plugin {
+
 // One decimal whole number in the whole text: an optional sign, digits, nothing else. Anything else
 // throws boost::bad_lexical_cast.
 int ToInt(const std::string& text);
@@ -24,3 +26,5 @@ Result BoolResult(bool value);
 std::string CopyDriverText(const char* text);
 Result TextResult(const char* text);
 Result MissingParameter();
+
+}  // namespace palumo::plugin
