@@ -12,23 +12,23 @@ const std::size_t kReplyCapacity = PALUMO_REPLY_LIMIT + 1;
 }  // namespace
 
 PluginLibrary::PluginLibrary(const std::string& path)
-    : simulationExecute(nullptr), library_(platform::OpenLibrary(path.c_str())) {
+    : simulationExecute(nullptr), library_(palumo::platform::OpenLibrary(path.c_str())) {
     if (library_ == nullptr) {
         throw std::runtime_error("cannot load the plug-in " + path + " (error " +
-                                 std::to_string(platform::LastError()) + ") " +
-                                 platform::LastLoaderMessage());
+                                 std::to_string(palumo::platform::LastError()) + ") " +
+                                 palumo::platform::LastLoaderMessage());
     }
     simulationExecute = reinterpret_cast<SimulationExecuteFunction>(Find("SimulationExecute"));
     if (simulationExecute == nullptr) {
-        platform::CloseLibrary(library_);
+        palumo::platform::CloseLibrary(library_);
         throw std::runtime_error(path + " does not export SimulationExecute");
     }
 }
 
-PluginLibrary::~PluginLibrary() { platform::CloseLibrary(library_); }
+PluginLibrary::~PluginLibrary() { palumo::platform::CloseLibrary(library_); }
 
-platform::GenericFunction PluginLibrary::Find(const char* name) const {
-    return platform::FindFunction(library_, name);
+palumo::platform::GenericFunction PluginLibrary::Find(const char* name) const {
+    return palumo::platform::FindFunction(library_, name);
 }
 
 std::string PluginLibrary::Execute(const std::string& command) const {

@@ -18,7 +18,7 @@ public:
     PluginLibrary(const PluginLibrary&) = delete;
     PluginLibrary& operator=(const PluginLibrary&) = delete;
 
-    platform::GenericFunction Find(const char* name) const;
+    palumo::platform::GenericFunction Find(const char* name) const;
     // Runs one command and answers as the plug-in's channel would: a reply longer than the
     // channel carries is "ERROR|Response too long". Throws std::runtime_error when the plug-in
     // reports a reply longer than the buffer it was given, which is then never read.
@@ -27,5 +27,5 @@ public:
     SimulationExecuteFunction simulationExecute;
 
 private:
-    platform::LibraryHandle library_;
+    palumo::platform::LibraryHandle library_;
 };

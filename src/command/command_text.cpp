@@ -2,6 +2,8 @@
 
 #include "log/log.h"
 
+namespace palumo::plugin {
+
 namespace {
 const char kSeparator = '|';
 // No command reads more than two; room for them at once spares the vector growing step by step.
@@ -32,3 +34,5 @@ std::string FormatReply(const Result& result) {
     reply.reserve(reply.size() + 1 + result.value.size());
     return reply.append(1, kSeparator).append(result.value);
 }
+
+}  // namespace palumo::plugin

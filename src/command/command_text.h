@@ -6,6 +6,8 @@
 
 #include "command/result.h"
 
+namespace palumo::plugin {
+
 // Every byte before the first "|", or the whole text when it has none.
 std::string ParseCommandName(const std::string& text);
 
@@ -15,3 +17,5 @@ std::vector<std::string> ParseParameters(const std::string& text);
 
 // "OK" or "ERROR", then "|" and the value when there is one.
 std::string FormatReply(const Result& result);
+
+}  // namespace palumo::plugin

@@ -8,6 +8,8 @@
 #include "log/log.h"
 #include "palumo_version.h"
 
+namespace palumo::plugin {
+
 namespace {
 
 const char kGreeting[] = "Hello";
@@ -106,3 +108,5 @@ Result Instrument::Execute(const std::string& text) {
         return Result("Error executing command \"" + name + "\" (" + error.what() + ")");
     }
 }
+
+}  // namespace palumo::plugin

@@ -10,6 +10,8 @@
 #include "command/result.h"
 #include "driver/spectro.h"
 
+namespace palumo::plugin {
+
 using Parameters = std::vector<std::string>;
 using CommandHandler = boost::function<Result(const std::string&, const Parameters&)>;
 using CommandTable = std::map<std::string, CommandHandler>;
@@ -88,3 +90,5 @@ private:
     Spectro spectro_;
     CommandTable commandTable_;
 };
+
+}  // namespace palumo::plugin

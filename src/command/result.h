@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace palumo::plugin {
+
 // The outcome of one command: on success its payload (possibly empty), on failure the message.
 struct Result {
     // A failure with its message.
@@ -11,3 +13,5 @@ struct Result {
     bool success;
     std::string value;
 };
+
+}  // namespace palumo::plugin

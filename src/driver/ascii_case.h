@@ -4,9 +4,13 @@
 
 #include <string>
 
+namespace palumo::plugin {
+
 inline std::string AsciiLowerCase(std::string text) {
     for (char& c : text) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
     return text;
 }
+
+}  // namespace palumo::plugin

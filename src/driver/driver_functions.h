@@ -5,3 +5,5 @@
 #pragma once
 
 #include "palumo/driver.h"
+
+namespace palumo::plugin {}  // namespace palumo::plugin

@@ -3,6 +3,8 @@
 #include "driver/ascii_case.h"
 #include "platform/platform.h"
 
+namespace palumo::plugin {
+
 namespace {
 
 const char* const kDriverModels[] = {"brisa2", "brisa"};
@@ -51,3 +53,5 @@ std::string DriverSubdirectory(const std::string& name) {
 std::string DriverDirectory(const std::string& name) {
     return ModuleDirectory() + platform::kPathSeparator + DriverSubdirectory(name);
 }
+
+}  // namespace palumo::plugin

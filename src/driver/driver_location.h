@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace palumo::plugin {
+
 // The folder of the plug-in library file, without a trailing separator; set once when it loads.
 const std::string& ModuleDirectory();
 void SetModuleDirectory(const std::string& directory);
@@ -18,3 +20,5 @@ std::string DriverBaseName(const std::string& text);
 std::string DriverSubdirectory(const std::string& name);
 
 std::string DriverDirectory(const std::string& name);
+
+}  // namespace palumo::plugin

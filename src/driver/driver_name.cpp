@@ -2,6 +2,8 @@
 
 #include "driver/ascii_case.h"
 
+namespace palumo::plugin {
+
 namespace {
 
 const std::string kForbiddenCharacters = "<>:\"/\\|?*";
@@ -57,3 +59,5 @@ bool IsAcceptedDriverName(const std::string& name) {
     }
     return !IsDeviceName(name);
 }
+
+}  // namespace palumo::plugin

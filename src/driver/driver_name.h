@@ -7,5 +7,9 @@
 
 #include <string>
 
+namespace palumo::plugin {
+
 // name is a driver name as DriverBaseName gives it: without folder and without its last extension.
 bool IsAcceptedDriverName(const std::string& name);
+
+}  // namespace palumo::plugin

@@ -1,5 +1,7 @@
 #include "driver/spectro.h"
 
+namespace palumo::plugin {
+
 namespace {
 
 const std::uint32_t kFileNameTooLong = 206;
@@ -58,3 +60,5 @@ bool Spectro::Load(const std::string& path) {
 #undef PALUMO_RESOLVE_ENTRY
     return true;
 }
+
+}  // namespace palumo::plugin

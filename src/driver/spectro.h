@@ -7,6 +7,8 @@
 #include "driver/driver_functions.h"
 #include "platform/platform.h"
 
+namespace palumo::plugin {
+
 class Spectro {
 public:
     Spectro() = default;
@@ -39,3 +41,5 @@ private:
     PalumoDriver_StopDriver stopDriver_ = nullptr;
     const char* missingFunction_ = nullptr;
 };
+
+}  // namespace palumo::plugin

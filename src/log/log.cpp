@@ -6,6 +6,8 @@
 #include "log/log_text.h"
 #include "platform/platform.h"
 
+namespace palumo::plugin {
+
 namespace {
 
 // The first open attempt after loading empties the file; a failed first attempt does not pass the
@@ -40,3 +42,5 @@ void LogBare(const std::string& text) {
     const std::string_view piece(text);
     Append(nullptr, &piece, 1);
 }
+
+}  // namespace palumo::plugin

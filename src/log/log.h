@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace palumo::plugin {
+
 // The parts of a line's text, written one after the other: a long request is logged without being
 // copied first.
 using LogPieces = std::vector<std::string_view>;
@@ -20,3 +22,5 @@ void LogJoined(std::initializer_list<std::string_view> pieces);
 
 // Writes one line without a time stamp, just as Log does otherwise.
 void LogBare(const std::string& text);
+
+}  // namespace palumo::plugin

@@ -3,6 +3,8 @@
 #include "log/log_text.h"
 #include "platform/platform.h"
 
+namespace palumo::plugin {
+
 const char kLogFileName[] = "PalumoClientDriver.log";
 
 namespace {
@@ -48,3 +50,5 @@ void AppendLogLine(const std::string& folder, const LogLine& line, bool truncate
     }
     file.Append(line.Data(), line.Size());
 }
+
+}  // namespace palumo::plugin

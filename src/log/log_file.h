@@ -6,6 +6,8 @@
 
 #include "log/log_text.h"
 
+namespace palumo::plugin {
+
 extern const char kLogFileName[];
 
 // The size at which the log is moved to its older generation and begun again, so that the two
@@ -21,3 +23,5 @@ std::string LogFilePathIn(const std::string& tempDirectory);
 // line saying so. When it cannot be moved (on Windows while any other process holds it open) it is
 // emptied instead, and the first line says that. A line that cannot be written is lost.
 void AppendLogLine(const std::string& folder, const LogLine& line, bool truncate);
+
+}  // namespace palumo::plugin

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+namespace palumo::plugin {
+
 namespace {
 
 // The stamp's fields are written zero-padded to these widths, and wider when they need to be.
@@ -146,3 +148,5 @@ void LogLine::AppendLengthNote(std::size_t length) {
     Append(digits, static_cast<std::size_t>(WriteDecimal(digits, length, 1) - digits));
     AppendLiteral(" bytes in all]");
 }
+
+}  // namespace palumo::plugin

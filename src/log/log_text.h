@@ -8,6 +8,8 @@
 
 #include "platform/platform.h"
 
+namespace palumo::plugin {
+
 // The longest text a line keeps: a server can send requests of 64 KiB, and a log of their copies
 // would fill the user's temporary folder faster than the network brings them.
 constexpr std::size_t kLogTextLimit = 4096;
@@ -52,3 +54,5 @@ private:
     std::array<char, kCapacity> bytes_;
     std::size_t size_ = 0;
 };
+
+}  // namespace palumo::plugin

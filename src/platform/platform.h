@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace platform {
+namespace palumo::platform {
 
 // The separator the platform's own paths are written with.
 extern const char kPathSeparator;
@@ -92,4 +92,4 @@ void ShowMessage(const std::string& text, const std::string& caption);
 // does not): the numbers of a reply have always been written as printf writes them.
 extern const char kNegativeNanText[];
 
-}  // namespace platform
+}  // namespace palumo::platform

@@ -4,6 +4,8 @@
 
 #include "channel_api.h"
 
+namespace palumo::plugin {
+
 class ChannelClient {
 public:
     virtual ~ChannelClient() = default;
@@ -15,3 +17,5 @@ public:
     // The client reads data until it reports the write finished with userData.
     virtual UINT Write(DWORD openHandle, void* data, ULONG length, void* userData) = 0;
 };
+
+}  // namespace palumo::plugin

@@ -14,6 +14,8 @@
 #include "rdp/message_assembler.h"
 #include "rdp/write_buffers.h"
 
+namespace palumo::plugin {
+
 extern const char CommandChannelName[];
 extern const char DataChannelName[];
 
@@ -53,3 +55,5 @@ private:
     // The unfinished message of each open channel, by its open handle.
     std::map<DWORD, MessageAssembler> assemblers_;
 };
+
+}  // namespace palumo::plugin

@@ -7,6 +7,8 @@
 #include "rdp/channel_connection.h"
 #include "rdp/virtual_channel_rdp.h"
 
+namespace palumo::plugin {
+
 std::string ChannelDataToText(const void* data, UINT32 length) {
     std::string text(static_cast<std::size_t>(length) + 2, '\0');
     if (length > 0 && data != nullptr) std::memcpy(&text[0], data, length);
@@ -74,3 +76,5 @@ void ChannelConnection::OnVirtualChannelDataReceived(const std::string& request)
     LogJoined({"--> ", request});
     SendResponse(thePlugin.ProcessRequest(request));
 }
+
+}  // namespace palumo::plugin

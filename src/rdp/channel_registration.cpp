@@ -7,6 +7,8 @@
 #include "rdp/channel_connection.h"
 #include "rdp/channel_events.h"
 
+namespace palumo::plugin {
+
 const char CommandChannelName[] = PALUMO_REQUEST_CHANNEL;
 const char DataChannelName[] = PALUMO_REPLY_CHANNEL;
 
@@ -90,3 +92,5 @@ void ChannelConnection::OnVirtualChannelClientDisconnected() { assemblers_.clear
 
 // The buffers of unfinished writes stay: the client may still report those writes.
 void ChannelConnection::OnVirtualChannelTerminated() { assemblers_.clear(); }
+
+}  // namespace palumo::plugin

@@ -3,5 +3,9 @@
 // load notification that records the library's folder.
 #pragma once
 
+namespace palumo::plugin {
+
 constexpr int kPluginObjectInitPriority = 200;
 constexpr int kLoadNotificationInitPriority = kPluginObjectInitPriority + 1;
+
+}  // namespace palumo::plugin

@@ -2,6 +2,8 @@
 
 #include "channel_api.h"
 
+namespace palumo::plugin {
+
 MessageAssembler::Outcome MessageAssembler::Add(const char* data, std::uint32_t length,
                                                 std::uint32_t flags) {
     if ((flags & CHANNEL_FLAG_FIRST) || ended_) Reset();
@@ -27,3 +29,5 @@ void MessageAssembler::Reset() {
     overflowed_ = false;
     ended_ = false;
 }
+
+}  // namespace palumo::plugin

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace palumo::plugin {
+
 class MessageAssembler {
 public:
     enum class Outcome {
@@ -30,3 +32,5 @@ private:
     bool overflowed_ = false;
     bool ended_ = false;
 };
+
+}  // namespace palumo::plugin

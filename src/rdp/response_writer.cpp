@@ -2,28 +2,14 @@
 #include "log/log.h"
 #include "palumo/protocol.h"
 #include "rdp/channel_connection.h"
+#include "rdp/channel_return_codes.h"
+
+namespace palumo::plugin {
 
 namespace {
 
 const std::size_t kMaxResponseLength = CHANNEL_CHUNK_LENGTH;
 static_assert(kMaxResponseLength == PALUMO_REPLY_LIMIT, "servers expect a reply in one chunk");
-
-const char* ReturnCodeName(UINT code) {
-    switch (code) {
-        case CHANNEL_RC_NOT_CONNECTED:
-            return "CHANNEL_RC_NOT_CONNECTED";
-        case CHANNEL_RC_BAD_CHANNEL_HANDLE:
-            return "CHANNEL_RC_BAD_CHANNEL_HANDLE";
-        case CHANNEL_RC_NO_MEMORY:
-            return "CHANNEL_RC_NO_MEMORY";
-        case CHANNEL_RC_NULL_DATA:
-            return "CHANNEL_RC_NULL_DATA";
-        case CHANNEL_RC_ZERO_LENGTH:
-            return "CHANNEL_RC_ZERO_LENGTH";
-        default:
-            return "???";
-    }
-}
 
 }  // namespace
 
@@ -41,5 +27,7 @@ void ChannelConnection::SendResponse(const std::string& reply) {
                                        static_cast<ULONG>(reply.size()), buffer.userData);
     if (result == CHANNEL_RC_OK) return;
     writes_.Release(buffer.userData);
-    Log(std::string("! Sending response failed (") + ReturnCodeName(result) + ")");
+    Log(std::string("! Sending response failed (") + WriteFailureName(result) + ")");
 }
+
+}  // namespace palumo::plugin

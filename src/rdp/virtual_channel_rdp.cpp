@@ -5,6 +5,8 @@
 #include "platform/platform.h"
 #include "rdp/load_order.h"
 
+namespace palumo::plugin {
+
 VirtualChannelRDP thePlugin __attribute__((init_priority(kPluginObjectInitPriority)));
 
 VirtualChannelRDP::VirtualChannelRDP() {
@@ -113,3 +115,5 @@ void VirtualChannelRDP::OnOpenEvent(ConnectionKey key, DWORD openHandle, UINT ev
         // The request is dropped: no exception may reach the client's thread.
     }
 }
+
+}  // namespace palumo::plugin

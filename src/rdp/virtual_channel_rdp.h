@@ -15,6 +15,8 @@
 #include "rdp/channel_connection.h"
 #include "rdp/write_buffers.h"
 
+namespace palumo::plugin {
+
 class VirtualChannelRDP {
 public:
     // Names a connection in the client's events.
@@ -64,3 +66,5 @@ private:
 };
 
 extern VirtualChannelRDP thePlugin;
+
+}  // namespace palumo::plugin

@@ -1,5 +1,7 @@
 #include "rdp/write_buffers.h"
 
+namespace palumo::plugin {
+
 WriteBuffers::Buffer WriteBuffers::Keep(const std::string& bytes) {
     auto buffer = std::make_unique<std::string>(bytes);
     const Buffer kept{&(*buffer)[0], buffer.get()};
@@ -17,3 +19,5 @@ std::size_t WriteBuffers::Count() const {
     const std::lock_guard<std::mutex> lock(mutex_);
     return buffers_.size();
 }
+
+}  // namespace palumo::plugin

@@ -11,6 +11,8 @@
 #include <mutex>
 #include <string>
 
+namespace palumo::plugin {
+
 class WriteBuffers {
 public:
     struct Buffer {
@@ -30,3 +32,5 @@ private:
     mutable std::mutex mutex_;
     std::map<void*, std::unique_ptr<std::string>> buffers_;
 };
+
+}  // namespace palumo::plugin

@@ -3,6 +3,8 @@
 #include "command/command_text.h"
 #include "scratch_log.h"
 
+namespace palumo::plugin {
+
 namespace {
 
 using Parameters = std::vector<std::string>;
@@ -56,3 +58,5 @@ TEST(CommandText, RepliesWithStatusAndValueWhenThereIsOne) {
 }
 
 }  // namespace
+
+}  // namespace palumo::plugin

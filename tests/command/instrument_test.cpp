@@ -4,6 +4,8 @@
 #include "command/instrument.h"
 #include "scratch_log.h"
 
+namespace palumo::plugin {
+
 namespace {
 
 class InstrumentTest : public ::testing::Test {
@@ -66,3 +68,5 @@ TEST_F(InstrumentTest, AnExceptionBecomesAnErrorAndTheNextRequestRunsNormally) {
 }
 
 }  // namespace
+
+}  // namespace palumo::plugin

@@ -9,6 +9,8 @@
 #include "document_section.h"
 #include "driver/driver_functions.h"
 
+namespace palumo::plugin {
+
 namespace {
 
 // The names quoted in the second column of the section's table: "| ... | `A`, `B` | ... |".
@@ -39,3 +41,5 @@ TEST(DriverGuide, TheTableOfAnswersNamesEveryDriverFunctionOnce) {
 }
 
 }  // namespace
+
+}  // namespace palumo::plugin

@@ -9,6 +9,8 @@
 #include "command/instrument.h"
 #include "document_section.h"
 
+namespace palumo::plugin {
+
 namespace {
 
 // The names in the first column of the section's table: "| `Name` | ...".
@@ -29,3 +31,5 @@ TEST(ProtocolReference, ListsExactlyThePluginsCommands) {
 }
 
 }  // namespace
+
+}  // namespace palumo::plugin

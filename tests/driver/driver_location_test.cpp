@@ -3,6 +3,8 @@
 #include "driver/driver_location.h"
 #include "platform/platform.h"
 
+namespace palumo::plugin {
+
 namespace {
 
 std::string Native(std::string path) {
@@ -40,3 +42,5 @@ TEST(DriverLocation, ThePluginFolderIsTheLibraryPathUpToItsLastSeparator) {
 }
 
 }  // namespace
+
+}  // namespace palumo::plugin

@@ -2,6 +2,8 @@
 
 #include "driver/driver_name.h"
 
+namespace palumo::plugin {
+
 namespace {
 
 TEST(DriverName, RefusesNamesThatCouldPointOutsideTheDriversFolder) {
@@ -39,3 +41,5 @@ TEST(DriverName, AcceptsOrdinaryNamesAndNamesThatOnlyResembleDevices) {
 }
 
 }  // namespace
+
+}  // namespace palumo::plugin

@@ -3,6 +3,8 @@
 #include "driver/spectro.h"
 #include "recording_driver_control.h"
 
+namespace palumo::plugin {
+
 namespace {
 
 const std::string kComplete = RecordingDriverControl::LibraryPath("recording");
@@ -83,3 +85,5 @@ TEST(Spectro, APathTooLongForTheLoaderFailsWithoutTouchingMemory) {
 }
 
 }  // namespace
+
+}  // namespace palumo::plugin

@@ -28,6 +28,8 @@
 #include "platform/platform.h"
 #include "reply_shape.h"
 
+namespace palumo::plugin {
+
 namespace {
 
 const std::string kCommandChannel = "PlmCmd1";
@@ -175,3 +177,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     run.Run(input);
     return 0;
 }
+
+}  // namespace palumo::plugin

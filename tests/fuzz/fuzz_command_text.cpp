@@ -20,6 +20,8 @@
 #include "recording_driver_control.h"
 #include "reply_shape.h"
 
+namespace palumo::plugin {
+
 namespace {
 
 const char kLoadRecordingDriver[] = "Init|recording|";
@@ -102,3 +104,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
 }
+
+}  // namespace palumo::plugin

@@ -15,9 +15,11 @@
 #include <string>
 
 #include "byte_reader.h"
-#include "commands/conversions.h"
+#include "command/conversions.h"
 #include "fuzz_require.h"
 #include "stream_number_text.h"
+
+namespace palumo::plugin {
 
 namespace {
 
@@ -127,3 +129,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
 }
+
+}  // namespace palumo::plugin

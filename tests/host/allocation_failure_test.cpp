@@ -53,13 +53,13 @@ TEST(AllocationFailure, TheEntryPointRefusesInsteadOfThrowing) {
 
 TEST(AllocationFailure, TheLibraryLoadsAndServesAfterwards) {
     ScratchLog log;
-    platform::LibraryHandle library = nullptr;
+    palumo::platform::LibraryHandle library = nullptr;
     {
         FailingAllocations failing;
-        library = platform::OpenLibrary(PALUMO_PLUGIN_PATH);
+        library = palumo::platform::OpenLibrary(PALUMO_PLUGIN_PATH);
     }
     ASSERT_NE(library, nullptr);
-    platform::CloseLibrary(library);
+    palumo::platform::CloseLibrary(library);
     PluginLibrary plugin(PALUMO_PLUGIN_PATH);
     EXPECT_EQ(plugin.Execute("Hello"), "OK|Hello");
 }

@@ -83,7 +83,8 @@ TEST_F(DriverStopTest, AClientsPluginSurvivesReloadsAndItsUnload) {
 
 TEST_F(DriverStopTest, ALocalProgramsPluginSurvivesReloadsAndItsUnload) {
     // Windows unloads the plug-in under the loader lock, where the driver is not asked to stop.
-    if (platform::kUnloadHoldsLoaderLock) GTEST_SKIP() << "no StopDriver in the loader lock";
+    if (palumo::platform::kUnloadHoldsLoaderLock)
+        GTEST_SKIP() << "no StopDriver in the loader lock";
     {
         const PluginLibrary plugin(folder.PluginPath());
         Reload(plugin);

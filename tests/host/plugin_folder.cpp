@@ -20,7 +20,7 @@ PluginFolder::~PluginFolder() {
 
 std::string PluginFolder::Native(std::string relative) const {
     for (char& c : relative) {
-        if (c == '/') c = platform::kPathSeparator;
+        if (c == '/') c = palumo::platform::kPathSeparator;
     }
     return folder_ + relative;
 }
@@ -28,7 +28,7 @@ std::string PluginFolder::Native(std::string relative) const {
 std::string PluginFolder::PluginPath() const { return Native("/" + PluginFileName()); }
 
 std::string PluginFolder::DriverPath(const std::string& relative) const {
-    return Native("/drivers/" + relative + platform::kLibrarySuffix);
+    return Native("/drivers/" + relative + palumo::platform::kLibrarySuffix);
 }
 
 void PluginFolder::AddDriver(const std::string& relative, const std::string& source) const {

@@ -6,6 +6,8 @@
 #include "log/log_file.h"
 #include "scratch_log.h"
 
+namespace palumo::plugin {
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -63,3 +65,5 @@ TEST_F(LogRotationTest, WhenTheOlderGenerationCannotBeReplacedTheLogIsEmptiedIns
 }
 
 }  // namespace
+
+}  // namespace palumo::plugin

@@ -8,6 +8,8 @@
 #include "log/log_text.h"
 #include "scratch_log.h"
 
+namespace palumo::plugin {
+
 namespace {
 
 using namespace std::string_literals;
@@ -159,3 +161,5 @@ TEST(Log, PiecesAreWrittenAsTheirJoinedText) {
 }
 
 }  // namespace
+
+}  // namespace palumo::plugin

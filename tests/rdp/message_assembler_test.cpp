@@ -3,6 +3,8 @@
 #include "channel_api.h"
 #include "rdp/message_assembler.h"
 
+namespace palumo::plugin {
+
 namespace {
 
 using Outcome = MessageAssembler::Outcome;
@@ -55,3 +57,5 @@ TEST(MessageAssembler, DiscardsAMessageLongerThanTheLimitAsAWhole) {
 }
 
 }  // namespace
+
+}  // namespace palumo::plugin

@@ -74,7 +74,7 @@ ScratchLog::~ScratchLog() {
 }
 
 std::string ScratchLog::Path() const {
-    return (std::filesystem::path(folder_) / kLogFileName).string();
+    return (std::filesystem::path(folder_) / palumo::plugin::kLogFileName).string();
 }
 
 std::string ScratchLog::Contents() const {

@@ -24,13 +24,14 @@ bool IsOwnPlainFile(const struct stat& status) {
 }  // namespace
 
 bool WriteFloorLine(const std::string& fileName, const char* line, std::size_t length) {
-    const std::string path = platform::TempDirectory() + platform::kPathSeparator + fileName;
+    const std::string path =
+        palumo::platform::TempDirectory() + palumo::platform::kPathSeparator + fileName;
     const int flags = O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     const int fd = open(path.c_str(), flags, kPrivateFile);
     if (fd < 0) return false;
     struct stat status {};
     bool written = fstat(fd, &status) == 0 && IsOwnPlainFile(status);
-    if (written && static_cast<std::uint64_t>(status.st_size) >= kLogSizeLimit) {
+    if (written && static_cast<std::uint64_t>(status.st_size) >= palumo::plugin::kLogSizeLimit) {
         written = ftruncate(fd, 0) == 0;
     }
     written = written && write(fd, line, length) == static_cast<ssize_t>(length);

@@ -21,14 +21,15 @@ bool Empty(const std::string& path) {
 }  // namespace
 
 bool WriteFloorLine(const std::string& fileName, const char* line, std::size_t length) {
-    const std::string path = platform::TempDirectory() + platform::kPathSeparator + fileName;
+    const std::string path =
+        palumo::platform::TempDirectory() + palumo::platform::kPathSeparator + fileName;
     const HANDLE file =
         CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     LARGE_INTEGER size{};
     bool written = GetFileSizeEx(file, &size);
-    if (written && static_cast<std::uint64_t>(size.QuadPart) >= kLogSizeLimit) {
+    if (written && static_cast<std::uint64_t>(size.QuadPart) >= palumo::plugin::kLogSizeLimit) {
         // This handle may only append; another one empties the file.
         written = Empty(path);
     }

@@ -81,7 +81,8 @@ void Bench(const BenchOptions& options, const ScratchFolder& scratch) {
     PluginRequests requests(plugin);
     for (const Request& request : InstrumentPreparation()) requests.Check(request);
     PrintTable(std::cout,
-               TimeAgainstFloor(options, requests, (scratch.Path() / kLogFileName).string()));
+               TimeAgainstFloor(options, requests,
+                                (scratch.Path() / palumo::plugin::kLogFileName).string()));
     std::cout << '\n' << std::flush;
     PrintMemory(std::cout, RunForMemory(options.requests, requests));
 }

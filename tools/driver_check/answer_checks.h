@@ -32,7 +32,8 @@ enum class Expect {
 // The checks of the session's driver calls; the session adds what it asks and in what order.
 class AnswerChecks {
 public:
-    AnswerChecks(Spectro& driver, DriverCalls& calls) : driver_(driver), calls_(calls) {}
+    AnswerChecks(palumo::plugin::Spectro& driver, DriverCalls& calls)
+        : driver_(driver), calls_(calls) {}
 
     // One call answering a flag, shown and held to what is expected of it.
     template <typename DriverCall>
@@ -155,6 +156,6 @@ public:
     }
 
 protected:
-    Spectro& driver_;
+    palumo::plugin::Spectro& driver_;
     DriverCalls& calls_;
 };

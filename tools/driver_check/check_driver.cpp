@@ -18,6 +18,10 @@
 #include "driver_text.h"
 #include "platform/platform.h"
 
+// The plug-in's own driver binding and rules, so that a driver is checked as the plug-in loads it.
+namespace plugin = palumo::plugin;
+namespace platform = palumo::platform;
+
 namespace {
 
 #define PALUMO_EXPORT_NAME(name, result, parameters) #name,
@@ -26,7 +30,8 @@ const char* const kExportNames[] = {PALUMO_DRIVER_FUNCTIONS(PALUMO_EXPORT_NAME)}
 
 // Whether two file names are the same to the loader.
 bool SameFileName(const std::string& first, const std::string& second) {
-    return kFileNamesIgnoreCase ? AsciiLowerCase(first) == AsciiLowerCase(second) : first == second;
+    return kFileNamesIgnoreCase ? plugin::AsciiLowerCase(first) == plugin::AsciiLowerCase(second)
+                                : first == second;
 }
 
 std::string LastPart(const std::string& path) { return path.substr(path.find_last_of("\\/") + 1); }
@@ -36,17 +41,17 @@ std::string LastPart(const std::string& path) { return path.substr(path.find_las
 // the model's folder, matching case where the system does.
 void CheckFileName(const std::string& path, DriverCalls& calls) {
     const std::string fileName = LastPart(path);
-    const std::string name = DriverBaseName(fileName);
+    const std::string name = plugin::DriverBaseName(fileName);
     const std::string expectedFileName = name + platform::kLibrarySuffix;
-    const std::string subdirectory = DriverSubdirectory(name);
+    const std::string subdirectory = plugin::DriverSubdirectory(name);
     RowCheck row("file name");
     row.Show(Shown("Init|" + name + "|") + " loads " +
              Shown(subdirectory + platform::kPathSeparator + expectedFileName));
-    if (!IsAcceptedDriverName(name)) row.Fail("Init refuses the name " + Shown(name));
-    if (DriverBaseName(name) != name) {
+    if (!plugin::IsAcceptedDriverName(name)) row.Fail("Init refuses the name " + Shown(name));
+    if (plugin::DriverBaseName(name) != name) {
         row.Fail("the plug-in cuts " + Shown("Init|" + name + "|") +
                  " at its last dot and looks for " +
-                 Shown(DriverBaseName(name) + platform::kLibrarySuffix) +
+                 Shown(plugin::DriverBaseName(name) + platform::kLibrarySuffix) +
                  ": the name before the ending must have no dot");
     }
     if (!SameFileName(fileName, expectedFileName)) {
@@ -54,8 +59,8 @@ void CheckFileName(const std::string& path, DriverCalls& calls) {
                  platform::kLibrarySuffix + (kFileNamesIgnoreCase ? "" : ", in this case"));
     }
     // Only where the file already lies in a drivers folder can its folder be told wrong.
-    const std::string folder = ModuleDirectoryOf(path);
-    const std::string drivers = ModuleDirectoryOf(folder);
+    const std::string folder = plugin::ModuleDirectoryOf(path);
+    const std::string drivers = plugin::ModuleDirectoryOf(folder);
     const std::string expectedFolder = LastPart(subdirectory);
     if (LastPart(drivers) == "drivers" && !SameFileName(LastPart(folder), expectedFolder)) {
         row.Fail("Init|" + name + "| looks in " + Shown("drivers/" + expectedFolder) + ", not in " +
@@ -90,7 +95,7 @@ platform::LibraryHandle Load(const std::string& path, DriverCalls& calls) {
 }
 
 // Names every missing export; with none missing, binds driver to the library as the plug-in does.
-bool Bind(platform::LibraryHandle library, const std::string& path, Spectro& driver,
+bool Bind(platform::LibraryHandle library, const std::string& path, plugin::Spectro& driver,
           DriverCalls& calls) {
     RowCheck row("exports");
     std::string missing;
@@ -175,7 +180,7 @@ void CheckDriver(const std::string& path, DriverCalls& calls) {
     const std::set<std::uint64_t> threadsBefore = ThreadIds();
     const platform::LibraryHandle library = Load(path, calls);
     if (library == nullptr) return;
-    Spectro driver;
+    plugin::Spectro driver;
     if (!Bind(library, path, driver, calls)) {
         CheckUnload(path, threadsBefore, false, calls, [&] { platform::CloseLibrary(library); });
         return;

@@ -78,7 +78,7 @@ std::string IndexRange(int count) { return count == 1 ? "0" : "0.." + Text(count
 
 class Session : private AnswerChecks {
 public:
-    Session(Spectro& driver, DriverCalls& calls) : AnswerChecks(driver, calls) {}
+    Session(palumo::plugin::Spectro& driver, DriverCalls& calls) : AnswerChecks(driver, calls) {}
 
     void Run() {
         Connection();
@@ -436,4 +436,6 @@ private:
 
 }  // namespace
 
-void RunConformanceSession(Spectro& driver, DriverCalls& calls) { Session(driver, calls).Run(); }
+void RunConformanceSession(palumo::plugin::Spectro& driver, DriverCalls& calls) {
+    Session(driver, calls).Run();
+}

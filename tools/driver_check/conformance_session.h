@@ -5,4 +5,4 @@
 #include "watcher.h"
 
 // Runs the session on a loaded driver: every call goes through calls, every row to its watcher.
-void RunConformanceSession(Spectro& driver, DriverCalls& calls);
+void RunConformanceSession(palumo::plugin::Spectro& driver, DriverCalls& calls);

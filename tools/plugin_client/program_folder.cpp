@@ -5,8 +5,8 @@
 #include "platform/platform.h"
 
 std::string PluginFileName() {
-    return platform::kPathSeparator == '/' ? "libPalumoClientDriver-client.so"
-                                           : "PalumoClientDriver.dll";
+    return palumo::platform::kPathSeparator == '/' ? "libPalumoClientDriver-client.so"
+                                                   : "PalumoClientDriver.dll";
 }
 
 std::string DefaultPluginPath() {

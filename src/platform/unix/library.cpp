@@ -5,7 +5,7 @@
 
 #include "platform/platform.h"
 
-namespace platform {
+namespace palumo::platform {
 
 namespace {
 
@@ -55,4 +55,4 @@ void SetLastError(std::uint32_t code) {
 
 std::string LastLoaderMessage() { return lastLoaderMessage; }
 
-}  // namespace platform
+}  // namespace palumo::platform

@@ -12,7 +12,7 @@
 #include "platform/platform.h"
 #include "platform/unix/temp_directory.h"
 
-namespace platform {
+namespace palumo::platform {
 
 namespace {
 
@@ -100,4 +100,4 @@ bool MoveLogFile(const std::string& from, const std::string& to) {
     return rename(from.c_str(), to.c_str()) == 0;
 }
 
-}  // namespace platform
+}  // namespace palumo::platform

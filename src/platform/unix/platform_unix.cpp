@@ -5,7 +5,7 @@
 
 #include "platform/platform.h"
 
-namespace platform {
+namespace palumo::platform {
 
 const char kPathSeparator = '/';
 const std::size_t kMaxPathLength = PATH_MAX;
@@ -36,4 +36,4 @@ void ShowMessage(const std::string& text, const std::string& caption) {
     std::cerr << caption << ": " << text << std::endl;
 }
 
-}  // namespace platform
+}  // namespace palumo::platform

@@ -1,6 +1,6 @@
 #include "platform/unix/temp_directory.h"
 
-namespace platform {
+namespace palumo::platform {
 
 namespace {
 
@@ -14,4 +14,4 @@ std::string TempDirectoryFromEnvironment(const char* tmpdir, const char* xdgRunt
     return "/tmp";
 }
 
-}  // namespace platform
+}  // namespace palumo::platform

@@ -3,7 +3,7 @@
 
 #include "platform/platform.h"
 
-namespace platform {
+namespace palumo::platform {
 
 namespace {
 
@@ -54,4 +54,4 @@ std::string LastLoaderMessage() {
     return message.substr(0, message.find_last_not_of("\r\n .") + 1);
 }
 
-}  // namespace platform
+}  // namespace palumo::platform

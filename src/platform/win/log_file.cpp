@@ -4,7 +4,7 @@
 #include "platform/platform.h"
 #include "platform/win/temp_directory.h"
 
-namespace platform {
+namespace palumo::platform {
 
 std::string TempDirectory() {
     char buffer[MAX_PATH];
@@ -55,4 +55,4 @@ bool MoveLogFile(const std::string& from, const std::string& to) {
     return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
-}  // namespace platform
+}  // namespace palumo::platform

@@ -2,7 +2,7 @@
 
 #include "platform/platform.h"
 
-namespace platform {
+namespace palumo::platform {
 
 const char kPathSeparator = '\\';
 const std::size_t kMaxPathLength = MAX_PATH;
@@ -21,4 +21,4 @@ void ShowMessage(const std::string& text, const std::string& caption) {
     MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK);
 }
 
-}  // namespace platform
+}  // namespace palumo::platform

@@ -1,6 +1,6 @@
 #include "platform/win/temp_directory.h"
 
-namespace platform {
+namespace palumo::platform {
 
 std::string TempDirectoryFromQuery(unsigned long length, const char* buffer) {
     const unsigned long maxPath = 260;
@@ -8,4 +8,4 @@ std::string TempDirectoryFromQuery(unsigned long length, const char* buffer) {
     return "c:";
 }
 
-}  // namespace platform
+}  // namespace palumo::platform

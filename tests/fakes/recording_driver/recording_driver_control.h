@@ -12,18 +12,18 @@ public:
     // The folder that plays the plug-in's folder; its drivers/Palumo holds "recording".
     static std::string PluginFolder() { return PALUMO_TEST_PLUGIN_DIR; }
     static std::string LibraryPath(const std::string& name = "recording") {
-        return PluginFolder() + "/drivers/Palumo/" + name + platform::kLibrarySuffix;
+        return PluginFolder() + "/drivers/Palumo/" + name + palumo::platform::kLibrarySuffix;
     }
 
     // name: which build of the recording driver, each with a state of its own.
     explicit RecordingDriverControl(const std::string& name = "recording")
-        : library_(platform::OpenLibrary(LibraryPath(name).c_str())) {
+        : library_(palumo::platform::OpenLibrary(LibraryPath(name).c_str())) {
         Find(setAnswer_, "RecordingDriverSetAnswer");
         Find(calls_, "RecordingDriverCalls");
         Find(reset_, "RecordingDriverReset");
         reset_();
     }
-    ~RecordingDriverControl() { platform::CloseLibrary(library_); }
+    ~RecordingDriverControl() { palumo::platform::CloseLibrary(library_); }
 
     void SetAnswer(const std::string& function, const std::string& answer) {
         setAnswer_(function.c_str(), answer.c_str());
@@ -35,10 +35,10 @@ public:
 private:
     template <typename Function>
     void Find(Function*& function, const char* name) {
-        function = reinterpret_cast<Function*>(platform::FindFunction(library_, name));
+        function = reinterpret_cast<Function*>(palumo::platform::FindFunction(library_, name));
     }
 
-    platform::LibraryHandle library_;
+    palumo::platform::LibraryHandle library_;
     void (*setAnswer_)(const char*, const char*) = nullptr;
     const char* (*calls_)() = nullptr;
     void (*reset_)() = nullptr;

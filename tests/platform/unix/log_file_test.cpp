@@ -9,6 +9,8 @@
 #include "log/log.h"
 #include "scratch_log.h"
 
+namespace palumo::plugin {
+
 namespace {
 
 // Long enough for three lines, short enough that a blocked open fails the test instead of hanging.
@@ -109,3 +111,5 @@ TEST(PlantedLog, ADirectoryIsLeftAsItIs) {
 }
 
 }  // namespace
+
+}  // namespace palumo::plugin

@@ -2,6 +2,8 @@
 
 #include "platform/unix/temp_directory.h"
 
+namespace palumo::plugin {
+
 namespace {
 
 TEST(TempDirectory, IsTmpdirThenTheUsersRuntimeFolderThenTmp) {
@@ -14,3 +16,5 @@ TEST(TempDirectory, IsTmpdirThenTheUsersRuntimeFolderThenTmp) {
 }
 
 }  // namespace
+
+}  // namespace palumo::plugin

@@ -7,6 +7,8 @@
 #include "log/log_file.h"
 #include "scratch_log.h"
 
+namespace palumo::plugin {
+
 namespace {
 
 // Windows moves no file that another process holds open, and deny-none sharing lets any reader
@@ -29,3 +31,5 @@ TEST(LogFile, HeldOpenElsewhereAtItsLimitIsEmptiedInsteadOfMoved) {
 }
 
 }  // namespace
+
+}  // namespace palumo::plugin

@@ -2,6 +2,8 @@
 
 #include "platform/win/temp_directory.h"
 
+namespace palumo::plugin {
+
 namespace {
 
 TEST(TempDirectory, IsTheReportedFolderOrDriveCWhenTheQueryFailed) {
@@ -12,3 +14,5 @@ TEST(TempDirectory, IsTheReportedFolderOrDriveCWhenTheQueryFailed) {
 }
 
 }  // namespace
+
+}  // namespace palumo::plugin

@@ -9,6 +9,8 @@
 #include "log/log_file.h"
 #include "scratch_log.h"
 
+namespace palumo::plugin {
+
 namespace {
 
 const char kFloorFile[] = "floor.log";
@@ -40,3 +42,5 @@ TEST(ParseFloorLines, ReadsTheLengthsOfEachKindAndRefusesAnythingElse) {
 }
 
 }  // namespace
+
+}  // namespace palumo::plugin

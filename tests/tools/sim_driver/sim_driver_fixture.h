@@ -19,11 +19,11 @@ protected:
     }
     void ExpectLastError(int code) { EXPECT_EQ(sim.GetLastErrorCode(), code); }
 
-    Spectro& sim = Sim();
+    palumo::plugin::Spectro& sim = Sim();
 
 private:
-    static Spectro& Sim() {
-        static Spectro spectro;
+    static palumo::plugin::Spectro& Sim() {
+        static palumo::plugin::Spectro spectro;
         if (!spectro.IsLoaded()) spectro.Load(SIM_DRIVER_PATH);
         return spectro;
     }

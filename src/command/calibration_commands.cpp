@@ -1,6 +1,8 @@
 // Running the instrument's calibration; its steps and numbers are the driver's own.
+#include "command/conversions.h"
 #include "command/instrument.h"
-#include "commands/conversions.h"
+
+namespace palumo::plugin {
 
 Result Instrument::Calibrate(const std::string&, const Parameters&) {
     return WithDriver([&] { return BoolResult(spectro_.Calibrate()); });
@@ -31,3 +33,5 @@ Result Instrument::GetCalProgress(const std::string&, const Parameters&) {
 Result Instrument::AbortCalibration(const std::string&, const Parameters&) {
     return WithDriver([&] { return BoolResult(spectro_.AbortCalibration()); });
 }
+
+}  // namespace palumo::plugin

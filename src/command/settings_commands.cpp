@@ -1,7 +1,9 @@
 // The driver's settings and options. Option names and values may hold "|", which travels as
 // "&vert;" in both directions.
+#include "command/conversions.h"
 #include "command/instrument.h"
-#include "commands/conversions.h"
+
+namespace palumo::plugin {
 
 Result Instrument::Configure(const std::string&, const Parameters&) {
     return WithDriver([&] { return BoolResult(spectro_.Configure()); });
@@ -33,3 +35,5 @@ Result Instrument::SetOption(const std::string&, const Parameters& parameters) {
     return WithDriver(
         [&] { return BoolResult(spectro_.SetOption(option.c_str(), value.c_str())); });
 }
+
+}  // namespace palumo::plugin

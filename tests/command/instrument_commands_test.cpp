@@ -8,6 +8,8 @@
 #include "recording_driver_control.h"
 #include "scratch_log.h"
 
+namespace palumo::plugin {
+
 namespace {
 
 const std::string kBadCast =
@@ -143,3 +145,5 @@ TEST_F(InstrumentCommandsTest, OptionTextsEscapeBarsWherePromised) {
 }
 
 }  // namespace
+
+}  // namespace palumo::plugin

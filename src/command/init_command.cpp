@@ -1,12 +1,14 @@
 #include <cstdint>
 #include <string>
 
+#include "command/conversions.h"
 #include "command/instrument.h"
-#include "commands/conversions.h"
 #include "driver/driver_location.h"
 #include "driver/driver_name.h"
 #include "log/log.h"
 #include "platform/platform.h"
+
+namespace palumo::plugin {
 
 namespace {
 
@@ -46,3 +48,5 @@ Result Instrument::Init(const Parameters& parameters) {
     return Result("Error loading driver (\"" + name +
                   "\") on client [Error: " + std::to_string(error) + "]");
 }
+
+}  // namespace palumo::plugin

@@ -7,9 +7,11 @@
 #include "command/result.h"
 #include "text/bar_escape.h"
 
+namespace palumo::plugin {
+
 // The commands call the escape by name, as they call the conversions below.
-using palumo::text::EscapeBar;
-using palumo::text::UnescapeBar;
+using text::EscapeBar;
+using text::UnescapeBar;
 
 // One decimal whole number in the whole text: an optional sign, digits, nothing else. Anything else
 // throws boost::bad_lexical_cast.
@@ -28,3 +30,5 @@ Result BoolResult(bool value);
 std::string CopyDriverText(const char* text);
 Result TextResult(const char* text);
 Result MissingParameter();
+
+}  // namespace palumo::plugin

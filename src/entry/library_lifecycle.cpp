@@ -1,7 +1,9 @@
-#include "rdp/library_lifecycle.h"
+#include "entry/library_lifecycle.h"
 
 #include "driver/driver_location.h"
 #include "log/log.h"
+
+namespace palumo::plugin {
 
 // Both run inside the loader's notification, where an exception would end the client's process.
 
@@ -19,3 +21,5 @@ void OnProcessDetach() {
     } catch (...) {
     }
 }
+
+}  // namespace palumo::plugin

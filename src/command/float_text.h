@@ -5,4 +5,8 @@
 
 #include <string>
 
+namespace palumo::plugin {
+
 std::string GeneralFloatText(float value, int digits);
+
+}  // namespace palumo::plugin

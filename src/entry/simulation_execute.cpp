@@ -7,6 +7,8 @@
 #include "log/log.h"
 #include "rdp/virtual_channel_rdp.h"
 
+namespace palumo::plugin {
+
 // The reply is copied, with its terminating zero, only when that fits in capacity bytes; otherwise
 // 0 is reported and the buffer is left alone. Null pointers are never followed, and nothing
 // escapes to a caller that may not be C++.
@@ -23,3 +25,5 @@ extern "C" PALUMO_EXPORT void SimulationExecute(const char* command, char* reply
     } catch (...) {
     }
 }
+
+}  // namespace palumo::plugin

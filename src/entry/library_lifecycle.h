@@ -2,5 +2,9 @@
 // these with the path of the library file.
 #pragma once
 
+namespace palumo::plugin {
+
 void OnProcessAttach(const char* modulePath);
 void OnProcessDetach();
+
+}  // namespace palumo::plugin

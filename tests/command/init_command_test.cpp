@@ -6,13 +6,15 @@
 #include "recording_driver_control.h"
 #include "scratch_log.h"
 
+namespace palumo::plugin {
+
 namespace {
 
 using Lines = std::vector<std::string>;
 
-class DriverInitTest : public ::testing::Test {
+class InitCommandTest : public ::testing::Test {
 protected:
-    DriverInitTest() { SetModuleDirectory(RecordingDriverControl::PluginFolder()); }
+    InitCommandTest() { SetModuleDirectory(RecordingDriverControl::PluginFolder()); }
 
     std::string Reply(const std::string& text) { return FormatReply(instrument.Execute(text)); }
     std::string Folder() const {
@@ -25,7 +27,7 @@ protected:
     Instrument instrument;
 };
 
-TEST_F(DriverInitTest, LoadsTheNamedDriverFromTheCommonFolder) {
+TEST_F(InitCommandTest, LoadsTheNamedDriverFromTheCommonFolder) {
     EXPECT_EQ(Reply("Init|recording|ignored|"), "OK");
     EXPECT_EQ(Reply("Connect|"), "OK|true");
     const std::string file = std::string("recording") + platform::kLibrarySuffix;
@@ -35,7 +37,7 @@ TEST_F(DriverInitTest, LoadsTheNamedDriverFromTheCommonFolder) {
                      "Loading Driver success", "Parameters of Connect|", "Command Connect ()"}));
 }
 
-TEST_F(DriverInitTest, AMissingDriverIsReportedWithTheLoaderCodeAndUnloadsTheOldOne) {
+TEST_F(InitCommandTest, AMissingDriverIsReportedWithTheLoaderCodeAndUnloadsTheOldOne) {
     ASSERT_EQ(Reply("Init|recording|"), "OK");
     EXPECT_EQ(Reply("Init|C:\\elsewhere\\absent.dll|"),
               "ERROR|Error loading driver (\"absent\") on client [Error: 126]");
@@ -47,7 +49,7 @@ TEST_F(DriverInitTest, AMissingDriverIsReportedWithTheLoaderCodeAndUnloadsTheOld
     EXPECT_EQ(lines[6].rfind("Parameters of", 0), std::string::npos) << lines[6];
 }
 
-TEST_F(DriverInitTest, AnInvalidNameIsRefusedAndTheLoadedDriverKept) {
+TEST_F(InitCommandTest, AnInvalidNameIsRefusedAndTheLoadedDriverKept) {
     // Each parameter with the driver name the refusal logs.
     const std::pair<std::string, std::string> refused[] = {
         {"Z:cwdcanary", "Z:cwdcanary"},
@@ -76,7 +78,7 @@ TEST_F(DriverInitTest, AnInvalidNameIsRefusedAndTheLoadedDriverKept) {
     EXPECT_EQ(refusals, expectedRefusals);
 }
 
-TEST_F(DriverInitTest, ADriverLackingAFunctionIsRefusedAndTheLogNamesIt) {
+TEST_F(InitCommandTest, ADriverLackingAFunctionIsRefusedAndTheLogNamesIt) {
     EXPECT_EQ(Reply("Init|incomplete|"),
               "ERROR|Error loading driver (\"incomplete\") on client [Error: 127]");
     EXPECT_EQ(Reply("Connect|"), "ERROR|No driver loaded");
@@ -87,3 +89,5 @@ TEST_F(DriverInitTest, ADriverLackingAFunctionIsRefusedAndTheLogNamesIt) {
 }
 
 }  // namespace
+
+}  // namespace palumo::plugin

@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "rdp/library_lifecycle.h"
+#include "entry/library_lifecycle.h"
 #include "rdp/load_order.h"
+
+namespace palumo::plugin {
 
 namespace {
 
@@ -35,3 +37,5 @@ struct LibraryNotifications {
 LibraryNotifications notifications __attribute__((init_priority(kLoadNotificationInitPriority)));
 
 }  // namespace
+
+}  // namespace palumo::plugin

@@ -1,10 +1,12 @@
-#include "commands/float_text.h"
+#include "command/float_text.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+
+namespace palumo::plugin {
 
 namespace {
 
@@ -197,3 +199,5 @@ std::string GeneralFloatText(float value, int digits) {
     out = fixed ? WriteFixed(out, rounded, digits) : WriteExponential(out, rounded, digits);
     return std::string(text, out);
 }
+
+}  // namespace palumo::plugin

@@ -1,7 +1,9 @@
 // The entry point a Remote Desktop client calls after loading the library, with one table of
 // channel functions for the whole process. Their events carry no connection, so they all belong to
 // the one connection of the process.
-#include "rdp/channel_entry.h"
+#include "entry/channel_entry.h"
+
+namespace palumo::plugin {
 
 namespace {
 
@@ -62,3 +64,5 @@ extern "C" PALUMO_EXPORT BOOL VCAPITYPE VirtualChannelEntry(PCHANNEL_ENTRY_POINT
             return std::make_unique<EntryPointsClient>(*entryPoints);
         });
 }
+
+}  // namespace palumo::plugin

@@ -1,6 +1,8 @@
 // Measuring, reading angles, wavelengths and spectra, and the driver's sample store.
+#include "command/conversions.h"
 #include "command/instrument.h"
-#include "commands/conversions.h"
+
+namespace palumo::plugin {
 
 namespace {
 // A whole spectrum is always read at these many wavelength indices, whatever the driver reports.
@@ -77,3 +79,5 @@ Result Instrument::GetSampleData(const std::string&, const Parameters& parameter
     return WithDriver(
         [&] { return Result(true, FloatToText(spectro_.GetSampleData(first, second))); });
 }
+
+}  // namespace palumo::plugin

@@ -6,7 +6,9 @@
 #include <locale>
 #include <string>
 
-#include "commands/conversions.h"
+#include "command/conversions.h"
+
+namespace palumo::plugin {
 
 namespace {
 
@@ -109,3 +111,5 @@ TEST(Conversions, NumbersKeepTheirPointUnderTheHostsGermanCLocale) {
 }
 
 }  // namespace
+
+}  // namespace palumo::plugin

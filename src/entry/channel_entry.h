@@ -9,6 +9,8 @@
 #include "rdp/channel_client.h"
 #include "rdp/virtual_channel_rdp.h"
 
+namespace palumo::plugin {
+
 // makeClient returns the client bound to the table, or null when the table is incomplete.
 template <typename MakeClient>
 BOOL EnterChannelClient(const char* entryName, VirtualChannelRDP::ConnectionKey key,
@@ -26,3 +28,5 @@ BOOL EnterChannelClient(const char* entryName, VirtualChannelRDP::ConnectionKey 
         return FALSE;
     }
 }
+
+}  // namespace palumo::plugin

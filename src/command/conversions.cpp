@@ -1,4 +1,4 @@
-#include "commands/conversions.h"
+#include "command/conversions.h"
 
 #include <boost/lexical_cast/bad_lexical_cast.hpp>
 #include <charconv>
@@ -6,8 +6,10 @@
 #include <limits>
 #include <system_error>
 
-#include "commands/float_text.h"
+#include "command/float_text.h"
 #include "platform/platform.h"
+
+namespace palumo::plugin {
 
 namespace {
 
@@ -78,3 +80,5 @@ std::string CopyDriverText(const char* text) { return text != nullptr ? text : "
 Result TextResult(const char* text) { return Result(true, CopyDriverText(text)); }
 
 Result MissingParameter() { return Result("Missing parameter"); }
+
+}  // namespace palumo::plugin

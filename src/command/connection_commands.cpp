@@ -1,6 +1,8 @@
 // Connecting the instrument, its identity, the driver's last error and free text to the driver.
+#include "command/conversions.h"
 #include "command/instrument.h"
-#include "commands/conversions.h"
+
+namespace palumo::plugin {
 
 Result Instrument::Connect(const std::string&, const Parameters&) {
     return WithDriver([&] { return BoolResult(spectro_.Connect()); });
@@ -36,3 +38,5 @@ Result Instrument::DriverExecute(const std::string&, const Parameters& parameter
     if (parameters.empty()) return MissingParameter();
     return WithDriver([&] { return TextResult(spectro_.Execute(parameters[0].c_str())); });
 }
+
+}  // namespace palumo::plugin

@@ -11,8 +11,10 @@
 #include <random>
 #include <string>
 
-#include "commands/conversions.h"
+#include "command/conversions.h"
 #include "stream_number_text.h"
+
+namespace palumo::plugin {
 
 namespace {
 
@@ -136,3 +138,5 @@ TEST(NumberEquivalence, WholeNumbersAsTheStreamWroteThem) {
 }
 
 }  // namespace
+
+}  // namespace palumo::plugin

@@ -1,6 +1,8 @@
 #include <windows.h>
 
-#include "rdp/library_lifecycle.h"
+#include "entry/library_lifecycle.h"
+
+namespace palumo::plugin {
 
 // The CRT has built the library's static objects before the attach and destroys them after the
 // detach, so the plug-in object's lines frame these.
@@ -15,3 +17,5 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
     }
     return TRUE;
 }
+
+}  // namespace palumo::plugin

@@ -1,6 +1,8 @@
 // FreeRDP's entry point: it is called once per connection, with a table whose calls and events
 // name the connection, so each connection of a client process gets channels and state of its own.
-#include "rdp/channel_entry.h"
+#include "entry/channel_entry.h"
+
+namespace palumo::plugin {
 
 namespace {
 
@@ -76,3 +78,5 @@ extern "C" PALUMO_EXPORT BOOL VCAPITYPE VirtualChannelEntryEx(PCHANNEL_ENTRY_POI
             return std::make_unique<EntryPointsExClient>(*entryPoints, initHandle, key);
         });
 }
+
+}  // namespace palumo::plugin
