@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -23,6 +24,7 @@
 
 #include "check_options.h"
 #include "child_process.h"
+#include "text/whole_number.h"
 
 namespace {
 
@@ -84,9 +86,9 @@ void EndOrphans() {
         std::error_code failed;
         for (const auto& entry : std::filesystem::directory_iterator(kProcesses, failed)) {
             const std::string name = entry.path().filename().string();
-            if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-            if (ParentOf(name) != getpid()) continue;
-            const pid_t orphan = static_cast<pid_t>(std::stol(name));
+            const std::optional<unsigned long> id = palumo::text::WholeNumber<unsigned long>(name);
+            if (!id || ParentOf(name) != getpid()) continue;
+            const auto orphan = static_cast<pid_t>(*id);
             kill(orphan, SIGKILL);
             waitpid(orphan, nullptr, 0);
             found = true;
