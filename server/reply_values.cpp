@@ -53,7 +53,8 @@ std::string UnescapedValue(const std::string& text) { return palumo::text::Unesc
 bool IsCommandText(const std::string& request) {
     const std::string::size_type end = request.find(kSeparator);
     return end != std::string::npos && end > 0 &&
-           std::all_of(request.begin(), request.begin() + end,
+           std::all_of(request.begin(),
+                       request.begin() + static_cast<std::string::difference_type>(end),
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config clang-format
+  cmake ninja-build g++ pkg-config clang-format clang-tidy
   libboost-dev libgtest-dev googletest
   g++-mingw-w64-x86-64-posix wine64
   freerdp2-x11 freerdp2-dev libwinpr2-dev xvfb openssl python3 gnuplot-nox
