@@ -107,7 +107,7 @@ void Client::SetTimeouts(const Timeouts& timeouts) {
 }
 
 milliseconds Client::TimeoutFor(const std::string& request) const {
-    const std::string name = request.substr(0, request.find(PALUMO_SEPARATOR));
+    const std::string name = request.substr(0, request.find(PALUMO_SEPARATOR[0]));
     const Timeouts timeouts = GetTimeouts();
     if (name == kLoadCommand) return timeouts.load;
     const bool instrument =
