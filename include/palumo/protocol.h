@@ -23,13 +23,21 @@
 #define PALUMO_GREETING "Hello"
 
 /* The longest request the plug-in takes, in bytes; a longer one is discarded whole and answered
-   "ERROR|Request too long". */
+   PALUMO_REQUEST_TOO_LONG. */
 #define PALUMO_REQUEST_LIMIT 65536
+#define PALUMO_REQUEST_TOO_LONG PALUMO_REPLY_ERROR PALUMO_SEPARATOR "Request too long"
 
 /* The longest reply the plug-in sends: one channel chunk, in bytes. */
 #define PALUMO_REPLY_LIMIT 1600
 
 /* The plug-in's answer to a request whose reply would be longer. */
 #define PALUMO_RESPONSE_TOO_LONG PALUMO_REPLY_ERROR PALUMO_SEPARATOR "Response too long"
+
+/* The plug-in's own error texts, which follow "ERROR|" (a driver's errors are its own). */
+#define PALUMO_ERROR_UNKNOWN_COMMAND "Unknown command"        /* then the name in double quotes */
+#define PALUMO_ERROR_COMMAND_FAILED "Error executing command" /* then the name, and why */
+#define PALUMO_ERROR_NO_DRIVER "No driver loaded"
+#define PALUMO_ERROR_MISSING_PARAMETER "Missing parameter"
+#define PALUMO_ERROR_INVALID_DRIVER_NAME "Invalid driver name"
 
 #endif

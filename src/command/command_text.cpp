@@ -1,11 +1,12 @@
 #include "command/command_text.h"
 
 #include "log/log.h"
+#include "palumo/protocol.h"
 
 namespace palumo::plugin {
 
 namespace {
-const char kSeparator = '|';
+const char kSeparator = PALUMO_SEPARATOR[0];
 // No command reads more than two; room for them at once spares the vector growing step by step.
 const std::size_t kUsualParameterCount = 2;
 }  // namespace
@@ -29,7 +30,7 @@ std::vector<std::string> ParseParameters(const std::string& text) {
 }
 
 std::string FormatReply(const Result& result) {
-    std::string reply = result.success ? "OK" : "ERROR";
+    std::string reply = result.success ? PALUMO_REPLY_OK : PALUMO_REPLY_ERROR;
     if (result.value.empty()) return reply;
     reply.reserve(reply.size() + 1 + result.value.size());
     return reply.append(1, kSeparator).append(result.value);

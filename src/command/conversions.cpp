@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "command/float_text.h"
+#include "palumo/protocol.h"
 #include "platform/platform.h"
 
 namespace palumo::plugin {
@@ -79,6 +80,6 @@ std::string CopyDriverText(const char* text) { return text != nullptr ? text : "
 
 Result TextResult(const char* text) { return Result(true, CopyDriverText(text)); }
 
-Result MissingParameter() { return Result("Missing parameter"); }
+Result MissingParameter() { return Result(PALUMO_ERROR_MISSING_PARAMETER); }
 
 }  // namespace palumo::plugin

@@ -6,13 +6,14 @@
 #include "driver/driver_location.h"
 #include "driver/driver_name.h"
 #include "log/log.h"
+#include "palumo/protocol.h"
 #include "platform/platform.h"
 
 namespace palumo::plugin {
 
 namespace {
 
-const char kInvalidDriverName[] = "Invalid driver name";
+const char kInvalidDriverName[] = PALUMO_ERROR_INVALID_DRIVER_NAME;
 
 }  // namespace
 

@@ -6,13 +6,14 @@
 
 #include "command/command_text.h"
 #include "log/log.h"
+#include "palumo/protocol.h"
 #include "palumo_version.h"
 
 namespace palumo::plugin {
 
 namespace {
 
-const char kGreeting[] = "Hello";
+const char kGreeting[] = PALUMO_GREETING;
 const char kInit[] = "Init";
 
 Result Greeting(const std::string&, const Parameters&) { return Result(true, kGreeting); }
@@ -100,12 +101,13 @@ Result Instrument::Execute(const std::string& text) {
         if (name == kInit) return Init(parameters);
 
         const CommandTable::const_iterator entry = commandTable_.find(name);
-        if (entry == commandTable_.end()) return Result("Unknown command \"" + name + "\"");
+        if (entry == commandTable_.end())
+            return Result(PALUMO_ERROR_UNKNOWN_COMMAND " \"" + name + "\"");
 
         LogJoined(CommandLine(name, parameters));
         return entry->second(name, parameters);
     } catch (const std::exception& error) {
-        return Result("Error executing command \"" + name + "\" (" + error.what() + ")");
+        return Result(PALUMO_ERROR_COMMAND_FAILED " \"" + name + "\" (" + error.what() + ")");
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "command/result.h"
 #include "driver/spectro.h"
+#include "palumo/protocol.h"
 
 namespace palumo::plugin {
 
@@ -83,7 +84,7 @@ private:
     // called through.
     template <typename Call>
     Result WithDriver(Call call) {
-        if (!spectro_.IsLoaded()) return Result("No driver loaded");
+        if (!spectro_.IsLoaded()) return Result(PALUMO_ERROR_NO_DRIVER);
         return call();
     }
 

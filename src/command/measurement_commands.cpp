@@ -1,6 +1,7 @@
 // Measuring, reading angles, wavelengths and spectra, and the driver's sample store.
 #include "command/conversions.h"
 #include "command/instrument.h"
+#include "palumo/protocol.h"
 
 namespace palumo::plugin {
 
@@ -51,7 +52,7 @@ Result Instrument::GetSpectralDataAll(const std::string&, const Parameters& para
     return WithDriver([&] {
         std::string values;
         for (int wavelength = 0; wavelength < kSpectrumLength; ++wavelength) {
-            if (wavelength > 0) values += ';';
+            if (wavelength > 0) values += PALUMO_SPECTRUM_SEPARATOR;
             values += ShortFloatToText(spectro_.GetSpectralData(angle, wavelength));
         }
         return Result(true, values);

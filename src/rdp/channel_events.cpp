@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "log/log.h"
+#include "palumo/protocol.h"
 #include "rdp/channel_connection.h"
 #include "rdp/virtual_channel_rdp.h"
 
@@ -66,7 +67,7 @@ void ChannelConnection::OnVirtualChannelChunk(DWORD openHandle, const char* data
         case MessageAssembler::Outcome::TooLong:
             Log("! Request too long (" + std::to_string(assembler.DiscardedLength()) +
                 " bytes), discarded");
-            SendResponse("ERROR|Request too long");
+            SendResponse(PALUMO_REQUEST_TOO_LONG);
             break;
     }
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "palumo/protocol.h"
+
 namespace palumo::plugin {
 
 class MessageAssembler {
@@ -15,7 +17,7 @@ public:
         TooLong,     // the message grew past the limit and was discarded
     };
 
-    static constexpr std::size_t kMaxMessageLength = 65536;
+    static constexpr std::size_t kMaxMessageLength = PALUMO_REQUEST_LIMIT;
 
     // A chunk flagged first drops any unfinished message; one flagged last ends the message.
     Outcome Add(const char* data, std::uint32_t length, std::uint32_t flags);
