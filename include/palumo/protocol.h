@@ -7,6 +7,10 @@
 #define PALUMO_REQUEST_CHANNEL "PlmCmd1"
 #define PALUMO_REPLY_CHANNEL "PlmDta1"
 
+/* The plug-in's dynamic virtual channel: requests and their replies travel on this one channel,
+   each request and each reply one message. */
+#define PALUMO_DYNAMIC_CHANNEL "PlmDvc1"
+
 /* A request is a command name, then each parameter closed by the separator:
    "GetSpectralData|0|5|". A reply is PALUMO_REPLY_OK or PALUMO_REPLY_ERROR, then the separator and
    the value when there is one: "OK|12.34568". */

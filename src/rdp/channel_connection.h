@@ -3,15 +3,17 @@
 // them run their requests on the one Instrument of the plug-in object. Its members live in:
 //   channel_registration.cpp  registration and the init events (connection, disconnection, end)
 //   channel_events.cpp        the open events: channel data, requests, finished writes
-//   response_writer.cpp       replies, whose buffers the process-wide WriteBuffers hold
+//   response_writer.cpp       writing replies, whose buffers the process-wide WriteBuffers hold
 #pragma once
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "rdp/channel_client.h"
 #include "rdp/message_assembler.h"
+#include "rdp/request_exchange.h"
 #include "rdp/write_buffers.h"
 
 namespace palumo::plugin {
@@ -42,8 +44,10 @@ private:
     void OnVirtualChannelChunk(DWORD openHandle, const char* data, UINT32 length, UINT32 flags);
     void OnVirtualChannelDataReceived(const std::string& request);
 
-    // Writes a reply on the data channel.
-    void SendResponse(const std::string& reply);
+    // Writes the bytes of one reply on the data channel; why the client refused, or nothing.
+    std::optional<std::string> WriteReply(const std::string& reply);
+    // Where this connection's replies go.
+    ReplyWriter Replies();
 
     std::unique_ptr<ChannelClient> client_;
     WriteBuffers& writes_;

@@ -4,9 +4,8 @@
 #include <cstring>
 
 #include "log/log.h"
-#include "palumo/protocol.h"
 #include "rdp/channel_connection.h"
-#include "rdp/virtual_channel_rdp.h"
+#include "rdp/request_exchange.h"
 
 namespace palumo::plugin {
 
@@ -15,10 +14,6 @@ std::string ChannelDataToText(const void* data, UINT32 length) {
     if (length > 0 && data != nullptr) std::memcpy(&text[0], data, length);
     return text;
 }
-
-namespace {
-
-const UINT32 kWholeMessage = CHANNEL_FLAG_FIRST | CHANNEL_FLAG_LAST;
 
 // A request of one chunk shows in full. The chunks of a longer one show only by their length: the
 // request line that follows them holds the request, and a long request would otherwise put all of
@@ -29,8 +24,6 @@ std::string DataReceivedLine(const void* data, UINT32 length, UINT32 flags) {
         return event + "\"" + ChannelDataToText(data, length) + "\"";
     return event + std::to_string(length) + " bytes of a longer request";
 }
-
-}  // namespace
 
 void ChannelConnection::OnOpenEvent(DWORD openHandle, UINT event, LPVOID data, UINT32 dataLength,
                                     UINT32 dataFlags) {
@@ -65,17 +58,13 @@ void ChannelConnection::OnVirtualChannelChunk(DWORD openHandle, const char* data
                 assembler.Message().data(), static_cast<UINT32>(assembler.Message().size())));
             break;
         case MessageAssembler::Outcome::TooLong:
-            Log("! Request too long (" + std::to_string(assembler.DiscardedLength()) +
-                " bytes), discarded");
-            SendResponse(PALUMO_REQUEST_TOO_LONG);
+            AnswerTooLongRequest(assembler.DiscardedLength(), Replies());
             break;
     }
 }
 
 void ChannelConnection::OnVirtualChannelDataReceived(const std::string& request) {
-    Log("OnVirtualChannelDataReceived");
-    LogJoined({"--> ", request});
-    SendResponse(thePlugin.ProcessRequest(request));
+    AnswerRequest(request, Replies());
 }
 
 }  // namespace palumo::plugin

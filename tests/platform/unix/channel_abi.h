@@ -1,6 +1,6 @@
-// The layout and values of the static virtual channel interface that the plug-in relies on, as
-// one set of declarations gives them: the plug-in's own (channel_api.h) and FreeRDP's, each read
-// in a file of its own, since both declare the same names.
+// The layout and values of the static and dynamic virtual channel interfaces that the plug-in
+// relies on, as one set of declarations gives them: the plug-in's own (channel_api.h) and
+// FreeRDP's, each read in a file of its own, since both declare the same names.
 #pragma once
 
 #include <string>
@@ -28,9 +28,21 @@
     X(CHANNEL_EVENT_DISCONNECTED) X(CHANNEL_EVENT_TERMINATED) X(CHANNEL_EVENT_DATA_RECEIVED)       \
     X(CHANNEL_EVENT_WRITE_COMPLETE) X(CHANNEL_EVENT_WRITE_CANCELLED)                               \
     X(CHANNEL_RC_OK) X(CHANNEL_RC_NOT_CONNECTED) X(CHANNEL_RC_TOO_MANY_CHANNELS)                   \
-    X(CHANNEL_RC_BAD_CHANNEL_HANDLE) X(CHANNEL_RC_NOT_OPEN) X(CHANNEL_RC_NO_MEMORY)                \
-    X(CHANNEL_RC_ALREADY_OPEN) X(CHANNEL_RC_NULL_DATA) X(CHANNEL_RC_ZERO_LENGTH)                   \
-    X(VIRTUAL_CHANNEL_VERSION_WIN2000)
+    X(CHANNEL_RC_BAD_CHANNEL_HANDLE) X(CHANNEL_RC_BAD_INIT_HANDLE) X(CHANNEL_RC_NOT_OPEN)          \
+    X(CHANNEL_RC_NO_MEMORY) X(CHANNEL_RC_ALREADY_OPEN) X(CHANNEL_RC_NULL_DATA)                     \
+    X(CHANNEL_RC_ZERO_LENGTH)                                                                      \
+    X(VIRTUAL_CHANNEL_VERSION_WIN2000)                                                             \
+    X(offsetof(wStream, buffer)) X(offsetof(wStream, pointer)) X(offsetof(wStream, length))        \
+    X(sizeof(IWTSVirtualChannel)) X(offsetof(IWTSVirtualChannel, Write))                           \
+    X(sizeof(IWTSVirtualChannelManager)) X(offsetof(IWTSVirtualChannelManager, CreateListener))    \
+    X(sizeof(IWTSPlugin)) X(offsetof(IWTSPlugin, Initialize)) X(offsetof(IWTSPlugin, Terminated))  \
+    X(offsetof(IWTSPlugin, pInterface)) X(sizeof(IWTSListenerCallback))                            \
+    X(offsetof(IWTSListenerCallback, OnNewChannelConnection))                                      \
+    X(sizeof(IWTSVirtualChannelCallback))                                                          \
+    X(offsetof(IWTSVirtualChannelCallback, OnDataReceived))                                        \
+    X(offsetof(IWTSVirtualChannelCallback, OnOpen))                                                \
+    X(offsetof(IWTSVirtualChannelCallback, OnClose)) X(sizeof(IDRDYNVC_ENTRY_POINTS))              \
+    X(offsetof(IDRDYNVC_ENTRY_POINTS, RegisterPlugin))
 // clang-format on
 
 // Each entry of the list above with its value.

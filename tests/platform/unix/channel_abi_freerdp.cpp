@@ -1,4 +1,5 @@
 // The channel interface as FreeRDP's own headers declare it.
+#include <freerdp/dvc.h>
 #include <freerdp/svc.h>
 
 #include <cstddef>

@@ -3,5 +3,6 @@
 
 #include "channel_abi.h"
 #include "channel_api.h"
+#include "dvc_api.h"
 
 ChannelAbi PluginChannelAbi() { return {PALUMO_CHANNEL_ABI(PALUMO_CHANNEL_ABI_ENTRY)}; }
