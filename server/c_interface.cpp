@@ -153,9 +153,23 @@ palumo_client* palumo_open_in_process(const char* plugin_path) {
 }
 
 palumo_client* palumo_open_wts(void* server, unsigned long session, void* ended) {
+    return palumo_open_wts_channels(server, session, ended, PALUMO_CHANNELS_STATIC, nullptr);
+}
+
+palumo_client* palumo_open_wts_channels(void* server, unsigned long session, void* ended,
+                                        palumo_channels channels, palumo_channels* opened) {
+    using palumo::server::ChannelKind;
     return Opened([&] {
-        return std::make_unique<palumo::server::WtsChannel>(
-            palumo::server::WtsSession{server, session, ended});
+        if (channels != PALUMO_CHANNELS_STATIC && channels != PALUMO_CHANNELS_DYNAMIC &&
+            channels != PALUMO_CHANNELS_DYNAMIC_THEN_STATIC)
+            throw std::invalid_argument("channels is not a palumo_channels value");
+        auto channel = std::make_unique<palumo::server::WtsChannel>(
+            palumo::server::WtsSession{server, session, ended}, static_cast<ChannelKind>(channels));
+        if (opened != nullptr) {
+            *opened = channel->Kind() == ChannelKind::Dynamic ? PALUMO_CHANNELS_DYNAMIC
+                                                              : PALUMO_CHANNELS_STATIC;
+        }
+        return channel;
     });
 }
 

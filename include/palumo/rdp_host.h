@@ -29,6 +29,9 @@ struct HostSettings {
     std::uint16_t port;  // 0: any free port
     std::string certificateFile;
     std::string privateKeyFile;
+    // The plug-in's channels a client must offer to log on: both static ones, the dynamic channel
+    // support that carries the dynamic one, or (DynamicThenStatic) either.
+    server::ChannelKind pluginChannels = server::ChannelKind::Static;
 };
 
 // One client's session, from its logon to its end.
@@ -66,7 +69,7 @@ public:
 
     std::uint16_t port() const { return port_; }
 
-    // Waits for the next client to connect and log on with both of the plug-in's channels joined,
+    // Waits for the next client to connect and log on with the plug-in's channels joined,
     // and hands its session over, served by the thread that logged it on. Clients that connect at
     // the same time log on side by side, each on its own thread, and each is handed over by this
     // or a later Accept. Throws SetupError when no client logged on in time, or when one failed

@@ -32,6 +32,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kPluginChannels[] = {server::kRequestChannelName, server::kReplyChannelName};
+// The static channel that carries every dynamic one.
+constexpr char kDynamicChannelsCarrier[] = "drdynvc";
 constexpr auto kHangUpWait = std::chrono::seconds(5);
 
 DWORD Milliseconds(Clock::time_point deadline) {
@@ -115,6 +117,7 @@ public:
     // Starts the logon; changed is set at each change of stage.
     PeerSession(freerdp_peer* peer, const HostSettings& settings, Event changed)
         : peer_(peer),
+          pluginChannels_(settings.pluginChannels),
           changed_(std::move(changed)),
           wake_(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
           ended_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
@@ -187,7 +190,18 @@ private:
         return *reinterpret_cast<HostContext*>(peer->context)->session;
     }
 
-    static BOOL OnPostConnect(freerdp_peer* peer) { return Of(peer).CheckChannels(); }
+    static BOOL OnPostConnect(freerdp_peer* peer) {
+        PeerSession& session = Of(peer);
+        switch (session.pluginChannels_) {
+            case server::ChannelKind::Static:
+                return session.CheckChannels();
+            case server::ChannelKind::Dynamic:
+                return session.CheckDynamicChannels();
+            case server::ChannelKind::DynamicThenStatic:
+                return session.CheckDynamicChannels() || session.CheckChannels();
+        }
+        return FALSE;
+    }
 
     static BOOL OnActivate(freerdp_peer* peer) {
         Of(peer).activated_ = true;
@@ -221,6 +235,14 @@ private:
             }
         }
         return true;
+    }
+
+    bool CheckDynamicChannels() {
+        if (WTSVirtualChannelManagerIsChannelJoined(channelManager_, kDynamicChannelsCarrier))
+            return true;
+        refusal_ = std::string("the client did not offer channel ") + kDynamicChannelsCarrier +
+                   ": it has no dynamic channels (xfreerdp needs /dvc:PalumoClientDriver)";
+        return false;
     }
 
     // Waits up to the timeout for network or channel activity, or a request from another thread,
@@ -282,6 +304,7 @@ private:
     }
 
     freerdp_peer* peer_;
+    const server::ChannelKind pluginChannels_;
     const Clock::time_point arrived_ = Clock::now();
     Event changed_;
     HANDLE wake_;  // set once, to stop: WinPR has no auto-reset events

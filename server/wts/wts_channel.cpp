@@ -1,5 +1,6 @@
 #include "palumo/server/wts_channel.h"
 
+#include "dynamic_open.h"
 #include "reply_wait.h"
 #include "wts_api.h"
 
@@ -20,8 +21,22 @@ HANDLE Open(const WtsSession& session, const char* name) {
 
 }  // namespace
 
-WtsChannel::WtsChannel(const WtsSession& session)
-    : requests_(Open(session, kRequestChannelName)), ended_(session.ended) {
+WtsChannel::WtsChannel(const WtsSession& session, ChannelKind kind) : ended_(session.ended) {
+    if (kind != ChannelKind::Static) {
+        requests_ = OpenDynamicChannel(session, kDynamicChannelName, kDynamicAnswerWait);
+        if (requests_) {
+            // One channel both ways.
+            replies_ = requests_;
+            kind_ = ChannelKind::Dynamic;
+            return;
+        }
+        if (kind == ChannelKind::Dynamic) {
+            throw ConnectionLost(std::string("cannot open channel ") + kDynamicChannelName +
+                                 ": no client, or the client has no PalumoClientDriver plug-in "
+                                 "for dynamic channels");
+        }
+    }
+    requests_ = Open(session, kRequestChannelName);
     try {
         replies_ = Open(session, kReplyChannelName);
     } catch (...) {
@@ -31,7 +46,7 @@ WtsChannel::WtsChannel(const WtsSession& session)
 }
 
 WtsChannel::~WtsChannel() {
-    WTSVirtualChannelClose(replies_);
+    if (replies_ != requests_) WTSVirtualChannelClose(replies_);
     WTSVirtualChannelClose(requests_);
 }
 
@@ -41,8 +56,9 @@ void WtsChannel::Send(const std::string& request) {
     if (!WTSVirtualChannelWrite(channel, const_cast<char*>(request.data()),
                                 static_cast<ULONG>(request.size()), &written) ||
         written != request.size()) {
-        throw ConnectionLost(std::string("cannot write on ") + NameOf(requestChannel_) +
-                             ": the client has gone");
+        const char* name =
+            kind_ == ChannelKind::Dynamic ? kDynamicChannelName : NameOf(requestChannel_);
+        throw ConnectionLost(std::string("cannot write on ") + name + ": the client has gone");
     }
 }
 

@@ -36,6 +36,12 @@ def problems_of(session, arguments):
     return problems
 
 
+def _channels(arguments, index):
+    if not arguments.channels:
+        return []
+    return ["--channels", arguments.channels[min(index, len(arguments.channels) - 1)]]
+
+
 def _client_lines(client_log):
     with open(client_log, errors="replace") as log:
         return log.read().splitlines()
@@ -57,6 +63,11 @@ def main():
     parser.add_argument("--addin", help="the add-in's name for /vc: (none: no add-in at all)")
     parser.add_argument("--addin-dir", help="the folder that holds libNAME-client.so")
     parser.add_argument("--redirect", help="libpalumo_addin_redirect.so, which loads it there")
+    parser.add_argument("--addin-kind", action="append", choices=["/vc:", "/dvc:"],
+                        help="how the client loads the add-in; again for both (default /vc:)")
+    parser.add_argument("--channels", action="append", default=[],
+                        help="the console's --channels for each script in turn; the last one "
+                             "holds for the scripts after it")
     parser.add_argument("--console-exit", type=int, default=0)
     parser.add_argument("--client-exit", type=int, default=12,
                         help="12 is a logoff, the normal end; -1: do not check")
@@ -73,9 +84,11 @@ def main():
 
     with rdp_loopback.Loopback(arguments.console, arguments.redirect) as loopback:
         try:
-            session = loopback.run([["--script", script] + arguments.console_args
-                                    for script in arguments.script],
-                                   arguments.addin, arguments.addin_dir)
+            session = loopback.run([["--script", script] + _channels(arguments, index) +
+                                    arguments.console_args
+                                    for index, script in enumerate(arguments.script)],
+                                   arguments.addin, arguments.addin_dir,
+                                   kinds=arguments.addin_kind or rdp_loopback.STATIC_ADDIN)
         except rdp_loopback.SessionError as error:
             return fail([str(error)], error.client_log)
         print("session took %.1f s" % session.seconds)

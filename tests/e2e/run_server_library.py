@@ -18,10 +18,15 @@ def main():
     parser.add_argument("--server", required=True, help="the server_library_session program")
     parser.add_argument("--redirect", required=True, help="libpalumo_addin_redirect.so")
     parser.add_argument("--plugin-dir", required=True, help="the folder of the built plug-in")
+    parser.add_argument("--dynamic", action="store_true",
+                        help="over the plug-in's dynamic channel, loaded with /dvc:")
     arguments = parser.parse_args()
+    kind = ["dynamic"] if arguments.dynamic else []
     with rdp_loopback.Loopback(arguments.server, arguments.redirect) as loopback:
-        session = loopback.run([["session"], ["again"]], addin="PalumoClientDriver",
-                               addin_dir=arguments.plugin_dir)
+        session = loopback.run([["session"] + kind, ["again"] + kind], addin="PalumoClientDriver",
+                               addin_dir=arguments.plugin_dir,
+                               kinds=rdp_loopback.DYNAMIC_ADDIN if arguments.dynamic
+                               else rdp_loopback.STATIC_ADDIN)
     if session.console_exits != [0, 0]:
         print("FAILED: the server program exited with %s" % session.console_exits)
         return 1

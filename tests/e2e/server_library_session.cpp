@@ -4,7 +4,7 @@
 // round trip of a typed call beside the raw channel's, and a dropped connection that surfaces as
 // ConnectionLost. Its second run takes the client's reconnection: a new session, where the library
 // works again, through its C interface. Invoked as the loopback runs the console: PORT
-// --connect-timeout SECONDS MODE.
+// --connect-timeout SECONDS MODE [dynamic]; with dynamic, over the plug-in's dynamic channel.
 #include <chrono>
 #include <cstdlib>
 #include <iomanip>
@@ -118,10 +118,16 @@ void DroppedConnection(Client& client, palumo::rdp_host::RdpSession& session) {
 }
 
 // Through the C interface this time, as a C# or Python application would use the library.
-void NewSession(const palumo::server::WtsSession& channels) {
-    palumo_client* client = palumo_open_wts(channels.server, channels.id, channels.ended);
+void NewSession(const palumo::server::WtsSession& channels, bool dynamic) {
+    palumo_channels opened = PALUMO_CHANNELS_STATIC;
+    palumo_client* client =
+        dynamic ? palumo_open_wts_channels(channels.server, channels.id, channels.ended,
+                                           PALUMO_CHANNELS_DYNAMIC_THEN_STATIC, &opened)
+                : palumo_open_wts(channels.server, channels.id, channels.ended);
     Check(client != nullptr, "the C interface opens the channels");
     if (!client) return;
+    Check(opened == (dynamic ? PALUMO_CHANNELS_DYNAMIC : PALUMO_CHANNELS_STATIC),
+          "the C interface opened the channels of the client's kind");
     char value[kValueCapacity] = "";
     const auto call = [&](const char* request) {
         return palumo_call(client, request, kQuickTimeoutMs, value, sizeof value) == PALUMO_OK
@@ -150,16 +156,19 @@ int Run(const std::vector<std::string>& arguments) {
     const auto port = static_cast<std::uint16_t>(std::stoi(arguments[0]));
     const std::chrono::seconds connectTimeout(std::stoi(arguments[2]));
     const std::string& mode = arguments[3];
+    const bool dynamic = arguments.size() > 4 && arguments[4] == "dynamic";
+    using palumo::server::ChannelKind;
+    const ChannelKind kind = dynamic ? ChannelKind::Dynamic : ChannelKind::Static;
     std::unique_ptr<palumo::rdp_host::RdpSession> session;
     {
         // One client per run: the host stops listening once it has one.
         palumo::rdp_host::RdpHost host(
-            {"127.0.0.1", port, PALUMO_TEST_CERTIFICATE, PALUMO_TEST_PRIVATE_KEY});
+            {"127.0.0.1", port, PALUMO_TEST_CERTIFICATE, PALUMO_TEST_PRIVATE_KEY, kind});
         std::cout << "Listening on 127.0.0.1:" << host.port() << std::endl;
         session = host.Accept(connectTimeout);
     }
     if (mode == "session") {
-        auto channel = std::make_unique<palumo::server::WtsChannel>(session->Channels());
+        auto channel = std::make_unique<palumo::server::WtsChannel>(session->Channels(), kind);
         palumo::server::Channel& raw = *channel;
         palumo::server::Timeouts timeouts;
         timeouts.instrument = kInstrumentTimeout;
@@ -169,7 +178,7 @@ int Run(const std::vector<std::string>& arguments) {
         TimeoutAndRecovery(client);
         DroppedConnection(client, *session);
     } else {
-        NewSession(session->Channels());
+        NewSession(session->Channels(), dynamic);
         session->End();
     }
     return failures == 0 ? 0 : 1;

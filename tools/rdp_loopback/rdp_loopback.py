@@ -21,6 +21,9 @@ SESSION_SECONDS = 30
 CLIENT_GONE_GRACE = 5
 # How the console begins a line that shows a reply it received.
 REPLY_MARK = "< "
+# The client options that load an add-in as a static channel add-in, and as a dynamic one.
+STATIC_ADDIN = ("/vc:",)
+DYNAMIC_ADDIN = ("/dvc:",)
 
 
 def _show(line):
@@ -99,12 +102,12 @@ class Loopback:
             _stop(process)
         shutil.rmtree(self._scratch, ignore_errors=True)
 
-    def run(self, consoles, addin=None, addin_dir=None, environment=None):
+    def run(self, consoles, addin=None, addin_dir=None, environment=None, kinds=STATIC_ADDIN):
         """One client session. consoles: the arguments of each console, run one after the other on
         the first one's port; the client reconnects to each next one, so every console but the
         last drops the connection instead of ending the session. addin: the name for /vc:, taken
         from addin_dir; None: a client without any add-in. environment: more variables for the
-        client."""
+        client. kinds: the client options that name the add-in (/vc:, /dvc:, or both)."""
         folder = self._session_folder()
         output = []
         began = time.monotonic()
@@ -121,7 +124,7 @@ class Loopback:
             if client is None:
                 client_started = time.monotonic()
                 client = self._start_client(port, addin, addin_dir, folder, len(consoles) > 1,
-                                            environment or {})
+                                            environment or {}, kinds=kinds)
             console_exits.append(self._wait_for_console(console, [client], folder))
             reader.join(timeout=5)
         try:
@@ -222,7 +225,7 @@ class Loopback:
         return console, listening.group(1), reader
 
     def _start_client(self, port, addin, addin_dir, folder, reconnect, variables,
-                      seconds=SESSION_SECONDS):
+                      seconds=SESSION_SECONDS, kinds=STATIC_ADDIN):
         environment = dict(os.environ, DISPLAY=self._display, TMPDIR=_client_tmpdir(folder),
                            XDG_CONFIG_HOME=os.path.join(folder, "config"), **variables)
         command = ["timeout", str(seconds), "xfreerdp", "/v:127.0.0.1:" + port, "/u:x",
@@ -234,7 +237,7 @@ class Loopback:
             # An absolute folder: the plug-in finds its drivers folder beside its own file.
             environment.update(LD_PRELOAD=self._redirect,
                                PALUMO_ADDIN_DIR=os.path.abspath(addin_dir))
-            command.append("/vc:" + addin)
+            command += [kind + addin for kind in kinds]
         with open(_client_log(folder), "w") as log:
             return self._start(command, env=environment, stdout=log, stderr=subprocess.STDOUT)
 

@@ -61,7 +61,8 @@ palumo::rdp_host::HostSettings HostSettingsFrom(const Options& options) {
     return {
         options.bindAddress, options.port,
         options.certificateFile.empty() ? folder + DefaultCertificateName : options.certificateFile,
-        options.privateKeyFile.empty() ? folder + DefaultPrivateKeyName : options.privateKeyFile};
+        options.privateKeyFile.empty() ? folder + DefaultPrivateKeyName : options.privateKeyFile,
+        options.channels};
 }
 
 int Report(const Session& session) {
@@ -86,10 +87,21 @@ int RunSession(const Options& options, const std::optional<std::vector<Step>>& s
                   << ", waiting for a client" << std::endl;
         rdp = host.Accept(options.connectTimeout);
     }
-    auto channel = std::make_unique<palumo::server::WtsChannel>(rdp->Channels());
+    std::unique_ptr<palumo::server::WtsChannel> channel;
+    try {
+        channel = std::make_unique<palumo::server::WtsChannel>(rdp->Channels(), options.channels);
+    } catch (const palumo::server::ConnectionLost& lost) {
+        // The client logged on without the plug-in's channel of the kind asked for.
+        throw palumo::rdp_host::SetupError(lost.what());
+    }
     palumo::server::WtsChannel& channels = *channel;
-    std::cout << "Client logged on; channels " << NameOf(RequestChannel::Command) << " and "
-              << NameOf(RequestChannel::Data) << " open" << std::endl;
+    if (channels.Kind() == palumo::server::ChannelKind::Dynamic) {
+        std::cout << "Client logged on; dynamic channel " << palumo::server::kDynamicChannelName
+                  << " open" << std::endl;
+    } else {
+        std::cout << "Client logged on; channels " << NameOf(RequestChannel::Command) << " and "
+                  << NameOf(RequestChannel::Data) << " open" << std::endl;
+    }
     palumo::server::Client client(std::move(channel));
     Session session(
         client, [&channels](RequestChannel to) { channels.SetRequestChannel(to); }, std::cout,

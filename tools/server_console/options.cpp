@@ -20,6 +20,19 @@ unsigned long Number(const std::string& option, const std::string& value, unsign
     return *number;
 }
 
+palumo::server::ChannelKind Channels(const std::string& option, const std::string& value) {
+    using palumo::server::ChannelKind;
+    static const std::map<std::string, ChannelKind> kinds = {
+        {"static", ChannelKind::Static},
+        {"dynamic", ChannelKind::Dynamic},
+        {"dynamic-then-static", ChannelKind::DynamicThenStatic}};
+    const auto kind = kinds.find(value);
+    if (kind == kinds.end())
+        throw UsageError(option + " takes static, dynamic or dynamic-then-static, not '" + value +
+                         "'");
+    return kind->second;
+}
+
 using Setter = std::function<void(Options&, const std::string& option, const std::string& value)>;
 
 // Options that take a value, under their long names; ShortNames maps the one-letter forms.
@@ -44,6 +57,8 @@ const std::map<std::string, Setter>& ValueOptions() {
         {"--key",
          [](Options& o, const std::string&, const std::string& v) { o.privateKeyFile = v; }},
         {"--bind", [](Options& o, const std::string&, const std::string& v) { o.bindAddress = v; }},
+        {"--channels", [](Options& o, const std::string& name,
+                          const std::string& v) { o.channels = Channels(name, v); }},
         {"--replies",
          [](Options& o, const std::string&, const std::string& v) { o.repliesFile = v; }},
     };
@@ -137,6 +152,9 @@ Options:
            DefaultPrivateKeyName + R"(
                            in the program's folder)
       --bind ADDRESS       the address to listen on (default 127.0.0.1)
+      --channels KIND      the plug-in's channels to open: static (PlmCmd1 and
+                           PlmDta1, the default), dynamic (PlmDvc1; the client needs
+                           /dvc:PalumoClientDriver) or dynamic-then-static
       --replies FILE       also write every reply to FILE, in full and escaped, one
                            line each, for programs to read
   -h, --help               show this text

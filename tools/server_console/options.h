@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "palumo/server/wts_channel.h"
+
 // A command line the console cannot run; what() says which argument is wrong.
 class UsageError : public std::runtime_error {
 public:
@@ -28,6 +30,7 @@ struct Options {
     std::chrono::milliseconds replyTimeout{5000};
     std::chrono::seconds connectTimeout{60};
     unsigned long repeat = 1;
+    palumo::server::ChannelKind channels = palumo::server::ChannelKind::Static;
     bool endSession = false;
     bool help = false;
     bool version = false;

@@ -74,6 +74,21 @@ PALUMO_SERVER_API palumo_client* palumo_open_in_process(const char* plugin_path)
    palumo_open_message says why. */
 PALUMO_SERVER_API palumo_client* palumo_open_wts(void* server, unsigned long session, void* ended);
 
+/* Which of the plug-in's channels to open through the WTS API. */
+typedef enum palumo_channels {
+    PALUMO_CHANNELS_STATIC = 0,             /* PlmCmd1 and PlmDta1, as palumo_open_wts */
+    PALUMO_CHANNELS_DYNAMIC = 1,            /* the dynamic channel PlmDvc1 */
+    PALUMO_CHANNELS_DYNAMIC_THEN_STATIC = 2 /* PlmDvc1, or the static ones when the client has
+                                               no dynamic plug-in */
+} palumo_channels;
+
+/* palumo_open_wts with the channels of that kind. When opened is not null it receives the kind
+   that was opened: PALUMO_CHANNELS_STATIC or PALUMO_CHANNELS_DYNAMIC. Opening the dynamic channel
+   waits for the client's answer, at most 10 s. */
+PALUMO_SERVER_API palumo_client* palumo_open_wts_channels(void* server, unsigned long session,
+                                                          void* ended, palumo_channels channels,
+                                                          palumo_channels* opened);
+
 /* Why this thread's last palumo_open_in_process or palumo_open_wts returned null; "" after one
    that succeeded. Valid until this thread opens a client again. */
 PALUMO_SERVER_API const char* palumo_open_message(void);
