@@ -6,12 +6,14 @@
 #include <optional>
 #include <string>
 
+#include "palumo/server/wts_channel.h"
 #include "wts_api.h"
 
 namespace palumo::server {
 
-// The next chunk on the channel, or nothing within the timeout. Throws ConnectionLost.
-std::optional<std::string> WaitForReply(HANDLE channel, HANDLE ended,
+// The next reply on a channel of that kind (a reply is never longer than one chunk), or nothing
+// within the timeout. Throws ConnectionLost.
+std::optional<std::string> WaitForReply(HANDLE channel, ChannelKind kind, HANDLE ended,
                                         std::chrono::milliseconds timeout);
 
 }  // namespace palumo::server

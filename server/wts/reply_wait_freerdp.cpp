@@ -33,7 +33,8 @@ std::optional<std::string> ReadWaiting(HANDLE channel) {
 
 }  // namespace
 
-std::optional<std::string> WaitForReply(HANDLE channel, HANDLE ended,
+// FreeRDP hands over the messages of both kinds of channel alike.
+std::optional<std::string> WaitForReply(HANDLE channel, ChannelKind, HANDLE ended,
                                         std::chrono::milliseconds timeout) {
     if (auto reply = ReadWaiting(channel)) return reply;
     HANDLE events[] = {MessageEvent(channel), ended};

@@ -18,20 +18,23 @@ bool TimedOut(DWORD error) {
 
 }  // namespace
 
-std::optional<std::string> WaitForReply(HANDLE channel, HANDLE ended,
+// A dynamic channel's reads come behind a CHANNEL_PDU_HEADER.
+std::optional<std::string> WaitForReply(HANDLE channel, ChannelKind kind, HANDLE ended,
                                         std::chrono::milliseconds timeout) {
     if (ended && WaitForSingleObject(ended, 0) == WAIT_OBJECT_0)
         throw ConnectionLost("the client disconnected");
-    std::vector<char> chunk(kChunkLength);
+    const ULONG header = kind == ChannelKind::Dynamic ? sizeof(CHANNEL_PDU_HEADER) : 0;
+    std::vector<char> chunk(header + kChunkLength);
     ULONG read = 0;
     if (!WTSVirtualChannelRead(channel, static_cast<ULONG>(timeout.count()), chunk.data(),
-                               kChunkLength, &read)) {
+                               static_cast<ULONG>(chunk.size()), &read)) {
         const DWORD error = GetLastError();
         if (TimedOut(error)) return std::nullopt;
         throw ConnectionLost("the client disconnected (error " + std::to_string(error) + ")");
     }
     if (read == 0) return std::nullopt;
-    return std::string(chunk.data(), read);
+    if (read < header) throw ConnectionLost("the client sent a broken reply");
+    return std::string(chunk.data() + header, read - header);
 }
 
 }  // namespace palumo::server

@@ -4,6 +4,8 @@
 #ifdef _WIN32
 #include <windows.h>
 #include <wtsapi32.h>
+// The header in front of every read of a dynamic channel.
+#include <pchannel.h>
 #else
 #include <winpr/synch.h>
 #include <winpr/wtsapi.h>

@@ -63,7 +63,7 @@ void WtsChannel::Send(const std::string& request) {
 }
 
 std::optional<std::string> WtsChannel::Receive(std::chrono::milliseconds timeout) {
-    return WaitForReply(replies_, ended_, timeout);
+    return WaitForReply(replies_, kind_, ended_, timeout);
 }
 
 }  // namespace palumo::server
