@@ -70,6 +70,10 @@ void VirtualChannelRDP::StopInstrument() {
     instrument.reset();
 }
 
+void VirtualChannelRDP::OnDynamicPluginTerminated() {
+    if (platform::kUnloadHoldsLoaderLock && !HasConnections()) StopInstrument();
+}
+
 void VirtualChannelRDP::RemoveConnection(ConnectionKey key) {
     std::shared_ptr<ChannelConnection> removed;
     const std::lock_guard<std::mutex> lock(connectionsMutex_);

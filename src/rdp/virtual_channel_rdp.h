@@ -45,6 +45,11 @@ public:
     void OnOpenEvent(ConnectionKey key, DWORD openHandle, UINT event, LPVOID data,
                      UINT32 dataLength, UINT32 dataFlags);
 
+    // A client's dynamic channel plug-in object ended, right before the client unloads the
+    // library: where the unload holds the loader lock and no static connection is left, the
+    // driver is stopped now.
+    void OnDynamicPluginTerminated();
+
 private:
     std::shared_ptr<ChannelConnection> FindConnection(ConnectionKey key);
     void RemoveConnection(ConnectionKey key);

@@ -91,7 +91,7 @@ TEST_F(DynamicChannelTest, LogsAnExchangeAsTheStaticChannelsDo) {
     Exchange("Hello|");
     const Lines refused = NewLines();
     ASSERT_FALSE(refused.empty());
-    EXPECT_EQ(refused.back(), "! Sending response failed (error 5)");
+    EXPECT_EQ(refused.back(), "! Sending response failed (" + client->RefusalLogged() + ")");
 }
 
 TEST_F(DynamicChannelTest, ChannelsOfOneConnectionAndOfTheNextAreAnsweredApart) {

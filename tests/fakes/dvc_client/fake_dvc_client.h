@@ -1,7 +1,8 @@
 // A Remote Desktop client as a dynamic virtual channel plug-in sees it: it loads the plug-in,
 // initialises it with a channel manager of its own, opens the channels the server asks for on the
 // listeners the plug-in created, delivers whole messages and records every write. One per client
-// interface: FreeRDP's C tables on Linux, Microsoft's COM interfaces on Windows.
+// interface: FreeRDP's C tables on Linux, Microsoft's COM interfaces on Windows (the test host
+// that loads the DLL under Wine and plays the client's part of them).
 #pragma once
 
 #include <memory>
@@ -26,6 +27,8 @@ public:
     virtual const std::vector<std::string>& Writes(std::size_t channel) const = 0;
     // Makes every write on the channel fail from now on.
     virtual void RefuseWrites(std::size_t channel) = 0;
+    // How the plug-in's log names the client's error for such a write.
+    virtual std::string RefusalLogged() const = 0;
     // Ends the connection: the plug-in object is terminated, then each open channel closed (the
     // order FreeRDP and mstsc keep).
     virtual void Disconnect() = 0;

@@ -83,6 +83,8 @@ public:
 
     void RefuseWrites(std::size_t index) override { channels_.at(index)->refuseWrites = true; }
 
+    std::string RefusalLogged() const override { return "error " + std::to_string(kWriteRefused); }
+
     void Disconnect() override {
         if (plugin_ != nullptr) plugin_->Terminated(plugin_);
         plugin_ = nullptr;
