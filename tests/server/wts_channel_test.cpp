@@ -1,6 +1,7 @@
 // The client over the WTS channels, with the real plug-in and sim at the other end: the fake
 // wtsapi32.dll beside this program plays the Remote Desktop client that hosts the plug-in. A whole
-// session, a call that times out on a slow instrument, and a client that hangs up mid-call.
+// session, a call that times out on a slow instrument, and a client that hangs up mid-call, over
+// the static channels and over the dynamic one.
 #include "palumo/server/wts_channel.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 
 namespace {
 
+using palumo::server::ChannelKind;
 using palumo::server::Client;
 using palumo::server::ConnectionLost;
 using palumo::server::Timeouts;
@@ -28,12 +30,14 @@ constexpr std::size_t kLongestOptionValue = kChunkLength - std::char_traits<char
 constexpr std::chrono::milliseconds kSlowMeasuring{1000};
 constexpr std::chrono::milliseconds kWellWithinMeasuring = kSlowMeasuring / 5;
 
-class WtsClientTest : public ::testing::Test {
+class WtsClientTest : public ::testing::TestWithParam<ChannelKind> {
 protected:
     // The channels open when the client is made; the fake's client then loads the plug-in.
     Client OverWts(Timeouts timeouts = {}) {
         SetEnvironmentVariableA(kFakeWtsPluginVariable, PALUMO_PLUGIN_PATH);
-        return Client(std::make_unique<WtsChannel>(), timeouts);
+        auto channel = std::make_unique<WtsChannel>(palumo::server::WtsSession{}, GetParam());
+        EXPECT_EQ(channel->Kind(), GetParam());
+        return Client(std::move(channel), timeouts);
     }
 
     // A client of sim, connected and calibrated, whose measurements take kSlowMeasuring.
@@ -52,7 +56,7 @@ protected:
     const FakeWtsHangUpFunction hangUp = FindFakeWtsHangUp();
 };
 
-TEST_F(WtsClientTest, RunsAWholeMeasuringSession) {
+TEST_P(WtsClientTest, RunsAWholeMeasuringSession) {
     Client client = OverWts();
     client.Hello();
     client.Init("sim");
@@ -86,7 +90,7 @@ TEST_F(WtsClientTest, RunsAWholeMeasuringSession) {
     EXPECT_FALSE(client.IsConnected());
 }
 
-TEST_F(WtsClientTest, ACallThatTimesOutOnASlowInstrumentLeavesTheNextCallItsOwnAnswer) {
+TEST_P(WtsClientTest, ACallThatTimesOutOnASlowInstrumentLeavesTheNextCallItsOwnAnswer) {
     Timeouts timeouts;
     timeouts.instrument = kWellWithinMeasuring;
     Client client = SlowInstrument(timeouts);
@@ -96,7 +100,7 @@ TEST_F(WtsClientTest, ACallThatTimesOutOnASlowInstrumentLeavesTheNextCallItsOwnA
     EXPECT_TRUE(client.IsDataReady());
 }
 
-TEST_F(WtsClientTest, AClientThatHangsUpMidCallIsAConnectionLost) {
+TEST_P(WtsClientTest, AClientThatHangsUpMidCallIsAConnectionLost) {
     Client client = SlowInstrument();
     // The wait for the measurement's reply is what the hang-up ends.
     std::thread hangingUp([this] {
@@ -106,7 +110,22 @@ TEST_F(WtsClientTest, AClientThatHangsUpMidCallIsAConnectionLost) {
     EXPECT_THROW(client.Measure(), ConnectionLost);
     hangingUp.join();
     EXPECT_THROW(client.IsConnected(), ConnectionLost);
-    EXPECT_THROW(WtsChannel(), ConnectionLost) << "the client has gone";
+    EXPECT_THROW(WtsChannel({}, GetParam()), ConnectionLost) << "the client has gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, WtsClientTest,
+                         ::testing::Values(ChannelKind::Static, ChannelKind::Dynamic),
+                         [](const ::testing::TestParamInfo<ChannelKind>& kind) {
+                             return kind.param == ChannelKind::Static ? "Static" : "Dynamic";
+                         });
+
+TEST(WtsChannelKind, AClientWithTheDynamicPluginIsServedOnTheDynamicChannel) {
+    const ScratchLog log;
+    SetEnvironmentVariableA(kFakeWtsPluginVariable, PALUMO_PLUGIN_PATH);
+    WtsChannel channel({}, ChannelKind::DynamicThenStatic);
+    EXPECT_EQ(channel.Kind(), ChannelKind::Dynamic);
+    channel.Send("Hello|");
+    EXPECT_EQ(channel.Receive(std::chrono::seconds(5)), "OK|Hello");
 }
 
 }  // namespace

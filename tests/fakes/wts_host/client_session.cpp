@@ -1,28 +1,14 @@
 #include "client_session.h"
 
-#include <cstring>
-#include <stdexcept>
+#include <future>
 
-namespace {
-
-// What the client tells the plug-in it is connected to.
-const char kServerName[] = "wts-host";
-
-}  // namespace
-
-ClientSession::ClientSession(const std::string& pluginPath) : client_(pluginPath) {
-    if (!client_.CallEntry()) throw std::runtime_error("the plug-in's VirtualChannelEntry failed");
-    if (client_.inits.empty()) throw std::runtime_error("the plug-in registered no channels");
-    for (const CHANNEL_DEF& channel : client_.inits.back().channels)
-        channels_.emplace(channel.name, strnlen(channel.name, sizeof channel.name));
-    client_.FireInitEvent(CHANNEL_EVENT_INITIALIZED);
-    client_.FireInitEvent(CHANNEL_EVENT_CONNECTED, kServerName);
+ClientSession::ClientSession(std::unique_ptr<HostedClient> client) : client_(std::move(client)) {
     thread_ = std::thread(&ClientSession::RunClient, this);
 }
 
 ClientSession::~ClientSession() {
-    if (!HungUp()) Post([this] { client_.FireInitEvent(CHANNEL_EVENT_DISCONNECTED); });
-    Post([this] { client_.FireInitEvent(CHANNEL_EVENT_TERMINATED); });
+    if (!HungUp()) Post([this] { client_->Disconnect(); });
+    Post([this] { client_->Terminate(); });
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         ending_ = true;
@@ -31,11 +17,17 @@ ClientSession::~ClientSession() {
     thread_.join();
 }
 
+bool ClientSession::Open(const std::string& channel) {
+    std::promise<bool> opened;
+    Post([this, &channel, &opened] { opened.set_value(client_->Open(channel)); });
+    return opened.get_future().get();
+}
+
 bool ClientSession::Deliver(const std::string& channel, const std::string& message) {
     if (HungUp()) return false;
     // Checked again when it is the message's turn: a client that has gone delivers nothing more.
     Post([this, channel, message] {
-        if (!HungUp()) client_.Send(channel, message);
+        if (!HungUp()) client_->Deliver(channel, message);
     });
     return true;
 }
@@ -61,7 +53,7 @@ void ClientSession::HangUp() {
         hungUp_ = true;
     }
     replied_.notify_all();
-    Post([this] { client_.FireInitEvent(CHANNEL_EVENT_DISCONNECTED); });
+    Post([this] { client_->Disconnect(); });
 }
 
 bool ClientSession::HungUp() {
@@ -93,24 +85,11 @@ void ClientSession::RunClient() {
 }
 
 void ClientSession::FinishWrites() {
-    for (const std::size_t index : client_.PendingWrites()) {
-        if (HungUp()) {
-            client_.CancelWrite(index);
-            continue;
-        }
-        const std::string channel = ChannelOf(client_.writes[index].openHandle);
-        std::string reply = client_.CompleteWrite(index);
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            replies_[channel].push_back(std::move(reply));
-        }
-        replied_.notify_all();
+    auto replies = client_->TakeReplies(HungUp());
+    if (replies.empty()) return;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        for (auto& [channel, reply] : replies) replies_[channel].push_back(std::move(reply));
     }
-}
-
-std::string ClientSession::ChannelOf(DWORD openHandle) const {
-    for (const std::string& channel : channels_) {
-        if (client_.OpenHandleOf(channel) == openHandle) return channel;
-    }
-    throw std::logic_error("the plug-in wrote on a channel it did not open");
+    replied_.notify_all();
 }

@@ -1,8 +1,8 @@
-// One connection of a Remote Desktop client as the server's WTS API sees it: a FakeRdpClient loads
-// the plug-in and connects it, then runs every channel event on a thread of its own, as a client
-// does, so that a slow request holds up neither the server's writes nor its reads. A server's
-// message reaches the plug-in in chunks; a reply the plug-in writes is read at the write's
-// completion, as a client reads it, and queued for the server.
+// One connection of a Remote Desktop client as the server's WTS API sees it: a hosted client (of
+// the static channels or of the dynamic ones) with the plug-in loaded and connected, whose every
+// channel event runs on a thread of its own, as a client does, so that a slow request holds up
+// neither the server's writes nor its reads. The replies the plug-in writes are queued for the
+// server.
 #pragma once
 
 #include <chrono>
@@ -11,23 +11,22 @@
 #include <functional>
 #include <map>
 #include <mutex>
-#include <set>
 #include <string>
 #include <thread>
 
-#include "fake_rdp_client.h"
+#include "hosted_client.h"
 
 class ClientSession {
 public:
-    // Loads the plug-in, calls its entry point and connects it. Throws std::runtime_error.
-    explicit ClientSession(const std::string& pluginPath);
+    // Takes over a connected client.
+    explicit ClientSession(std::unique_ptr<HostedClient> client);
     // Disconnects (unless the client hung up) and terminates, then unloads the plug-in.
     ~ClientSession();
     ClientSession(const ClientSession&) = delete;
     ClientSession& operator=(const ClientSession&) = delete;
 
-    // Whether the plug-in registered a channel of this name.
-    bool Registered(const std::string& channel) const { return channels_.count(channel) != 0; }
+    // Whether the server can open a channel of this name; waits for the client's answer.
+    bool Open(const std::string& channel);
 
     // Hands a message to the client for the plug-in; false once the client has hung up.
     bool Deliver(const std::string& channel, const std::string& message);
@@ -49,11 +48,9 @@ private:
     void RunClient();
     // Finishes the plug-in's writes as a client does once their events have returned.
     void FinishWrites();
-    std::string ChannelOf(DWORD openHandle) const;
 
     // Touched only by the client's thread once the constructor has returned.
-    FakeRdpClient client_;
-    std::set<std::string> channels_;
+    std::unique_ptr<HostedClient> client_;
 
     std::mutex mutex_;
     // Work for the client's thread, or its end.

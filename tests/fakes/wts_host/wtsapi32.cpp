@@ -1,9 +1,7 @@
 // wtsapi32.dll's channel functions for tests, with the Remote Desktop client in this very process:
-// Wine's wtsapi32 has no Remote Desktop server behind them. The first channel opened connects a
-// client session that hosts the plug-in; it lasts while a channel of it stays open.
-#include <windows.h>
-#include <wtsapi32.h>
-
+// Wine's wtsapi32 has no Remote Desktop server behind them. The first channel opened of each kind,
+// static or dynamic (WTS_CHANNEL_OPTION_DYNAMIC), connects a client session of that kind that
+// hosts the plug-in; it lasts while a channel of it stays open.
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -11,6 +9,7 @@
 
 #include "client_session.h"
 #include "fake_wts_control.h"
+#include "wts_api.h"
 
 namespace {
 
@@ -23,9 +22,11 @@ struct OpenChannel {
     std::shared_ptr<ClientSession> session;
 };
 
+enum class Kind { Static, Dynamic };
+
 std::mutex sessionMutex;
-// The session of the open channels; none while no channel is open.
-std::weak_ptr<ClientSession> currentSession;
+// The session of each kind's open channels; none while no channel of the kind is open.
+std::weak_ptr<ClientSession> currentSessions[2];
 
 std::string PluginPath() {
     const DWORD size = GetEnvironmentVariableA(kFakeWtsPluginVariable, nullptr, 0);
@@ -35,11 +36,12 @@ std::string PluginPath() {
     return path;
 }
 
-// The session of the open channels, or a new one; null, with the reason on standard error and the
-// last error set, when the plug-in cannot be hosted.
-std::shared_ptr<ClientSession> Session() {
+// The session of the kind's open channels, or a new one; null, with the reason on standard error
+// and the last error set, when the plug-in cannot be hosted.
+std::shared_ptr<ClientSession> Session(Kind kind) {
     const std::lock_guard<std::mutex> lock(sessionMutex);
-    if (std::shared_ptr<ClientSession> session = currentSession.lock()) return session;
+    std::weak_ptr<ClientSession>& current = currentSessions[static_cast<int>(kind)];
+    if (std::shared_ptr<ClientSession> session = current.lock()) return session;
     const std::string path = PluginPath();
     if (path.empty()) {
         std::fprintf(stderr, "fake wtsapi32: %s names no plug-in\n", kFakeWtsPluginVariable);
@@ -47,8 +49,9 @@ std::shared_ptr<ClientSession> Session() {
         return nullptr;
     }
     try {
-        auto session = std::make_shared<ClientSession>(path);
-        currentSession = session;
+        auto session = std::make_shared<ClientSession>(
+            kind == Kind::Static ? MakeStaticClient(path) : MakeDynamicClient(path));
+        current = session;
         return session;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "fake wtsapi32: %s\n", error.what());
@@ -64,6 +67,27 @@ WINBOOL Fail(DWORD error) {
     return FALSE;
 }
 
+HANDLE Open(DWORD sessionId, LPSTR name, Kind kind) {
+    // Only the session the application runs in has a client here.
+    if (sessionId != WTS_CURRENT_SESSION || !name) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    std::shared_ptr<ClientSession> session = Session(kind);
+    if (!session) return nullptr;
+    if (session->HungUp()) {
+        SetLastError(kClientGone);
+        return nullptr;
+    }
+    // A static channel exists only when the client's plug-in registered it, a dynamic one when it
+    // listens on the name.
+    if (!session->Open(name)) {
+        SetLastError(ERROR_NOT_FOUND);
+        return nullptr;
+    }
+    return new OpenChannel{name, std::move(session)};
+}
+
 }  // namespace
 
 // In C linkage, as wtsapi32.h declares them: a signature that differs from the header's fails to
@@ -71,23 +95,17 @@ WINBOOL Fail(DWORD error) {
 extern "C" {
 
 HANDLE WINAPI WTSVirtualChannelOpen(HANDLE server, DWORD sessionId, LPSTR name) {
-    // Only the server and session the application runs in have a client here.
-    if (server != WTS_CURRENT_SERVER_HANDLE || sessionId != WTS_CURRENT_SESSION || !name) {
+    // Only the server the application runs on has a client here.
+    if (server != WTS_CURRENT_SERVER_HANDLE) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    std::shared_ptr<ClientSession> session = Session();
-    if (!session) return nullptr;
-    if (session->HungUp()) {
-        SetLastError(kClientGone);
-        return nullptr;
-    }
-    // A static channel exists only when the client's plug-in registered it.
-    if (!session->Registered(name)) {
-        SetLastError(ERROR_NOT_FOUND);
-        return nullptr;
-    }
-    return new OpenChannel{name, std::move(session)};
+    return Open(sessionId, name, Kind::Static);
+}
+
+HANDLE WINAPI WTSVirtualChannelOpenEx(DWORD sessionId, LPSTR name, DWORD flags) {
+    return Open(sessionId, name,
+                (flags & WTS_CHANNEL_OPTION_DYNAMIC) != 0 ? Kind::Dynamic : Kind::Static);
 }
 
 WINBOOL WINAPI WTSVirtualChannelClose(HANDLE channel) {
@@ -119,12 +137,14 @@ WINBOOL WINAPI WTSVirtualChannelRead(HANDLE channel, ULONG timeoutMs, PCHAR buff
 }
 
 void WINAPI FakeWtsHangUp() {
-    std::shared_ptr<ClientSession> session;
+    std::shared_ptr<ClientSession> sessions[2];
     {
         const std::lock_guard<std::mutex> lock(sessionMutex);
-        session = currentSession.lock();
+        for (int kind = 0; kind < 2; ++kind) sessions[kind] = currentSessions[kind].lock();
     }
-    if (session) session->HangUp();
+    for (const auto& session : sessions) {
+        if (session) session->HangUp();
+    }
 }
 
 }  // extern "C"
