@@ -44,6 +44,20 @@ def debug_link(objdump, path):
     return bytes.fromhex(hex_bytes).split(b"\0")[0].decode() if hex_bytes else None
 
 
+# What the one registration under AddIns\PalumoClientDriver serves: the client finds the static
+# plug-in's entry, the dynamic one's, or both, in the DLL it names.
+ENTRY_POINTS = {"VirtualChannelEntry", "VirtualChannelGetInstance", "SimulationExecute"}
+
+
+def export_problems(objdump, packaged_dll):
+    dump = subprocess.run([objdump, "-p", packaged_dll], capture_output=True, text=True,
+                          check=True).stdout
+    exported = set(re.findall(r"^\s*\[\s*\d+\]\s+(\w+)$", dump, re.MULTILINE))
+    if exported == ENTRY_POINTS:
+        return []
+    return ["the packaged plug-in exports %s, not %s" % (sorted(exported), sorted(ENTRY_POINTS))]
+
+
 def debug_problems(objdump, packaged_dll, debug_file):
     problems = []
     if ANY_DEBUG_SECTION.search(sections(objdump, packaged_dll)):
@@ -152,8 +166,9 @@ def main():
         problems = listing_problems(arguments.zip, found, expected_files(arguments.files))
         dll = os.path.basename(arguments.debug_file)[:-len(".debug")]
         with tempfile.TemporaryDirectory() as scratch:
-            problems += debug_problems(arguments.objdump, archive.extract(top + "/" + dll, scratch),
-                                       arguments.debug_file)
+            packaged_dll = archive.extract(top + "/" + dll, scratch)
+            problems += debug_problems(arguments.objdump, packaged_dll, arguments.debug_file)
+            problems += export_problems(arguments.objdump, packaged_dll)
     for package in (arguments.zip, arguments.sdk_zip):
         with zipfile.ZipFile(package) as archive, tempfile.TemporaryDirectory() as scratch:
             for name in filter(PE_FILE.search, archive.namelist()):
