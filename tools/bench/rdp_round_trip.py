@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """What the plug-in adds over a real RDP connection (tools/rdp_loopback) to the channel's own cost,
-and how that compares with the floor of its log. Three add-ins take turns in the same run, each
+and how that compares with the floor of its log. Four add-ins take turns in the same run, each
 session sending "Hello|" the same number of times:
-- the plug-in;
+- the plug-in over its static channels;
+- the plug-in over its dynamic channel (xfreerdp /dvc:, the console opening PlmDvc1);
 - the echo add-in, which only sends each message back: the channel's own cost;
 - the echo add-in writing, where the plug-in logs and as its log must at the least, lines of the
   lengths the plug-in logged for one request (PALUMO_ECHO_FLOOR_LINES): the channel and the floor.
@@ -36,15 +37,18 @@ class Failed(Exception):
 
 
 class Addin:
-    def __init__(self, label, name, folder, reply, environment=None):
+    def __init__(self, label, name, folder, reply, environment=None, dynamic=False):
         self.label, self.name, self.folder, self.reply = label, name, folder, reply
         self.environment = environment or {}
+        self.kinds = rdp_loopback.DYNAMIC_ADDIN if dynamic else rdp_loopback.STATIC_ADDIN
+        self.channels = ["--channels", "dynamic"] if dynamic else []
         self.sessions = []  # (median, 95th percentile) in milliseconds of each session
         self.last_session = None
 
     def run(self, loopback, repeat):
-        session = loopback.run([["--repeat", str(repeat), "--command", "Hello| => " + self.reply]],
-                               self.name, self.folder, self.environment)
+        session = loopback.run([["--repeat", str(repeat), "--command", "Hello| => " + self.reply] +
+                                self.channels],
+                               self.name, self.folder, self.environment, self.kinds)
         if session.console_exits != [0] or session.client_exit != LOGOFF:
             raise Failed("the session with %s (console: %s, xfreerdp: %d)" %
                          (self.label, session.console_exits, session.client_exit))
@@ -92,6 +96,8 @@ def main():
     arguments = parser.parse_args()
 
     plugin = Addin("plug-in", "PalumoClientDriver", arguments.plugin_dir, "OK|Hello")
+    dynamic = Addin("plug-in DVC", "PalumoClientDriver", arguments.plugin_dir, "OK|Hello",
+                    dynamic=True)
     echo = Addin("echo add-in", "PalumoEcho", arguments.echo_dir, "Hello|")
     try:
         with rdp_loopback.Loopback(arguments.console, arguments.redirect) as loopback:
@@ -104,9 +110,10 @@ def main():
             for turn in range(arguments.sessions):
                 if turn > 0:
                     plugin.measure(loopback, arguments.requests)
+                dynamic.measure(loopback, arguments.requests)
                 echo.measure(loopback, arguments.requests)
                 floor.measure(loopback, arguments.requests)
-            starts = [addin.first_reply(loopback) for addin in (plugin, echo)]
+            starts = [addin.first_reply(loopback) for addin in (plugin, dynamic, echo)]
     except (rdp_loopback.SessionError, Failed) as error:
         print("FAILED: %s" % error)
         return 1
@@ -114,15 +121,17 @@ def main():
     print("\nRound trip of 'Hello|' over RDP on loopback, median of %d sessions of %d requests:" %
           (arguments.sessions, arguments.requests))
     print("%-13s %10s %12s" % ("", "median", "95th pct."))
-    for addin in (plugin, echo, floor):
+    for addin in (plugin, dynamic, echo, floor):
         print("%-13s %7.3f ms %9.3f ms" % (addin.label, addin.figure(0), addin.figure(1)))
     added = (plugin.figure(0) - echo.figure(0)) * MICROSECONDS_PER_MILLISECOND
     floor_added = (floor.figure(0) - echo.figure(0)) * MICROSECONDS_PER_MILLISECOND
-    print("The plug-in adds %.1f us to the echo's round trip; the floor of its log (%d lines "
-          "before the reply, %d after: %d bytes) adds %.1f us." %
-          (added, len(before), len(after), sum(before) + sum(after), floor_added))
-    print("Time from starting xfreerdp to the first reply: plug-in %.2f s, echo add-in %.2f s." %
-          tuple(starts))
+    dynamic_added = (dynamic.figure(0) - echo.figure(0)) * MICROSECONDS_PER_MILLISECOND
+    print("The plug-in adds %.1f us to the echo's round trip over its static channels, %.1f us "
+          "over its dynamic channel; the floor of its log (%d lines before the reply, %d after: "
+          "%d bytes) adds %.1f us." % (added, dynamic_added, len(before), len(after),
+                                       sum(before) + sum(after), floor_added))
+    print("Time from starting xfreerdp to the first reply: plug-in %.2f s, over its dynamic "
+          "channel %.2f s, echo add-in %.2f s." % tuple(starts))
     return 0
 
 
