@@ -21,10 +21,12 @@ TEST(Options, DefaultsAndEveryOptionInBothSpellings) {
     EXPECT_EQ(defaults.repeat, 1u);
     EXPECT_FALSE(defaults.endSession);
     EXPECT_TRUE(defaults.scriptFile.empty());
+    EXPECT_EQ(defaults.channels, palumo::server::ChannelKind::Static);
 
-    const Options set = ParseOptions({"-t", "250", "--repeat=200", "0", "--end-session", "--script",
-                                      "checks.txt", "--connect-timeout=9", "--cert", "c.pem",
-                                      "--key=k.pem", "--bind", "127.0.0.2"});
+    const Options set =
+        ParseOptions({"-t", "250", "--repeat=200", "0", "--end-session", "--script", "checks.txt",
+                      "--connect-timeout=9", "--cert", "c.pem", "--key=k.pem", "--bind",
+                      "127.0.0.2", "--channels", "dynamic-then-static"});
     EXPECT_EQ(set.port, 0);
     EXPECT_EQ(set.replyTimeout.count(), 250);
     EXPECT_EQ(set.repeat, 200u);
@@ -34,6 +36,7 @@ TEST(Options, DefaultsAndEveryOptionInBothSpellings) {
     EXPECT_EQ(set.certificateFile, "c.pem");
     EXPECT_EQ(set.privateKeyFile, "k.pem");
     EXPECT_EQ(set.bindAddress, "127.0.0.2");
+    EXPECT_EQ(set.channels, palumo::server::ChannelKind::DynamicThenStatic);
 
     // A command line may itself start with a dash or hold '='.
     const Options commands = ParseOptions({"1", "-c", "Hello| => OK|Hello", "--command=-x|"});
@@ -54,6 +57,8 @@ TEST(Options, ErrorsNameWhatIsWrong) {
               "--timeout takes a whole number from 1 to 3600000, not '5s'");
     EXPECT_EQ(ErrorOf({"1", "--timeout"}), "--timeout needs a value");
     EXPECT_EQ(ErrorOf({"1", "--verbose"}), "unknown option '--verbose'");
+    EXPECT_EQ(ErrorOf({"1", "--channels=Dynamic"}),
+              "--channels takes static, dynamic or dynamic-then-static, not 'Dynamic'");
     EXPECT_EQ(ErrorOf({"1", "-s", "a.txt", "-c", "Hello|"}),
               "give either --script or --command, not both");
 }
