@@ -123,8 +123,8 @@ extern "C" PALUMO_EXPORT UINT DVCPluginEntry(IDRDYNVC_ENTRY_POINTS* entryPoints)
         auto plugin = std::make_unique<Plugin>(Plugin{callbacks, {&OnNewChannelConnection}});
         const UINT result =
             entryPoints->RegisterPlugin(entryPoints, kDynamicPluginName, &plugin->plugin);
-        // Registered, it is the client's until it terminates it.
-        if (result == CHANNEL_RC_OK) plugin.release();
+        // Registered, it is the client's until it terminates it (Terminated deletes it).
+        if (result == CHANNEL_RC_OK) static_cast<void>(plugin.release());
         return result;
     });
 }
