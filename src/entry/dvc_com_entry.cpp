@@ -12,6 +12,7 @@
 #include <string>
 
 #include "dvc_api.h"
+#include "entry/guarded_call.h"
 #include "log/log.h"
 #include "rdp/dynamic_channel.h"
 #include "rdp/virtual_channel_rdp.h"
@@ -49,16 +50,6 @@ private:
     std::atomic<ULONG> references_{1};
 };
 
-// Runs a method's work; no exception may reach the client. Only lack of memory can end up here.
-template <typename Work>
-HRESULT Guarded(Work work) {
-    try {
-        return work();
-    } catch (...) {
-        return E_OUTOFMEMORY;
-    }
-}
-
 std::string HresultText(HRESULT result) {
     char text[sizeof "error 0x12345678"];
     std::snprintf(text, sizeof text, "error 0x%08lX", static_cast<unsigned long>(result));
@@ -73,7 +64,7 @@ public:
     }
 
     HRESULT STDMETHODCALLTYPE OnDataReceived(ULONG size, BYTE* bytes) override {
-        return Guarded([&] {
+        return Guarded(E_OUTOFMEMORY, [&] {
             Log("OnDataReceived");
             OnDynamicChannelMessage(size == 0 ? nullptr : bytes, bytes == nullptr ? 0 : size,
                                     [this](const std::string& reply) { return Write(reply); });
@@ -83,7 +74,7 @@ public:
 
     HRESULT STDMETHODCALLTYPE OnClose() override {
         ReleaseChannel();
-        return Guarded([] {
+        return Guarded(E_OUTOFMEMORY, [] {
             Log("-Dynamic channel closed");
             return S_OK;
         });
@@ -118,7 +109,7 @@ public:
     HRESULT STDMETHODCALLTYPE
     OnNewChannelConnection(IWTSVirtualChannel* channel, BSTR, WINBOOL* accept,
                            IWTSVirtualChannelCallback** callback) override {
-        return Guarded([&] {
+        return Guarded(E_OUTOFMEMORY, [&] {
             Log("-Dynamic channel connection");
             if (channel == nullptr || accept == nullptr || callback == nullptr) return E_POINTER;
             *callback = new ChannelCallback(channel);
@@ -131,7 +122,7 @@ public:
 class Plugin final : public ComObject<IWTSPlugin> {
 public:
     HRESULT STDMETHODCALLTYPE Initialize(IWTSVirtualChannelManager* manager) override {
-        return Guarded([&] {
+        return Guarded(E_OUTOFMEMORY, [&] {
             LogDynamicChannelListener();
             if (manager == nullptr) return E_POINTER;
             if (callback_ == nullptr) callback_ = new ListenerCallback();
@@ -140,14 +131,14 @@ public:
     }
 
     HRESULT STDMETHODCALLTYPE Connected() override {
-        return Guarded([] {
+        return Guarded(E_OUTOFMEMORY, [] {
             Log("-Dynamic channels connected");
             return S_OK;
         });
     }
 
     HRESULT STDMETHODCALLTYPE Disconnected(DWORD code) override {
-        return Guarded([code] {
+        return Guarded(E_OUTOFMEMORY, [code] {
             Log("-Dynamic channels disconnected (" + std::to_string(code) + ")");
             return S_OK;
         });
@@ -155,7 +146,7 @@ public:
 
     HRESULT STDMETHODCALLTYPE Terminated() override {
         ReleaseListener();
-        return Guarded([] {
+        return Guarded(E_OUTOFMEMORY, [] {
             Log("-Dynamic channel plug-in terminated");
             // The client unloads the library next.
             thePlugin.OnDynamicPluginTerminated();
@@ -184,7 +175,7 @@ private:
 extern "C" PALUMO_EXPORT HRESULT VCAPITYPE VirtualChannelGetInstance(REFIID iid, ULONG* count,
                                                                      VOID** objects) {
     using namespace palumo::plugin;
-    return Guarded([&] {
+    return Guarded(E_OUTOFMEMORY, [&] {
         Log("VirtualChannelGetInstance");
         if (iid != __uuidof(IWTSPlugin)) return E_NOINTERFACE;
         if (count == nullptr) return E_POINTER;

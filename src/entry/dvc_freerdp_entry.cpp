@@ -8,12 +8,16 @@
 #include <string>
 
 #include "dvc_api.h"
+#include "entry/guarded_call.h"
 #include "log/log.h"
 #include "rdp/dynamic_channel.h"
 
 namespace palumo::plugin {
 
 namespace {
+
+// What a callback answers when it ran out of memory.
+constexpr UINT kOutOfMemory = CHANNEL_RC_NO_MEMORY;
 
 // FreeRDP hands back the interface tables, each the first member of its object.
 struct ChannelCallback {
@@ -32,17 +36,6 @@ ChannelCallback& ChannelOf(IWTSVirtualChannelCallback* callbacks) {
 
 Plugin& PluginOf(IWTSPlugin* plugin) { return *reinterpret_cast<Plugin*>(plugin); }
 
-// Runs a callback's work; no exception may reach the client's C code. Only lack of memory can
-// end up here.
-template <typename Work>
-UINT Guarded(Work work) {
-    try {
-        return work();
-    } catch (...) {
-        return CHANNEL_RC_NO_MEMORY;
-    }
-}
-
 UINT OnDataReceived(IWTSVirtualChannelCallback* callbacks, wStream* data) {
     IWTSVirtualChannel* channel = ChannelOf(callbacks).channel;
     const ReplyWriter write = [channel](const std::string& reply) -> std::optional<std::string> {
@@ -51,7 +44,7 @@ UINT OnDataReceived(IWTSVirtualChannelCallback* callbacks, wStream* data) {
         if (result == CHANNEL_RC_OK) return std::nullopt;
         return "error " + std::to_string(result);
     };
-    return Guarded([&]() -> UINT {
+    return Guarded(kOutOfMemory, [&]() -> UINT {
         Log("OnDataReceived");
         const std::size_t length =
             data == nullptr ? 0
@@ -62,7 +55,7 @@ UINT OnDataReceived(IWTSVirtualChannelCallback* callbacks, wStream* data) {
 }
 
 UINT OnOpen(IWTSVirtualChannelCallback*) {
-    return Guarded([]() -> UINT {
+    return Guarded(kOutOfMemory, []() -> UINT {
         Log("-Dynamic channel open");
         return CHANNEL_RC_OK;
     });
@@ -70,7 +63,7 @@ UINT OnOpen(IWTSVirtualChannelCallback*) {
 
 UINT OnClose(IWTSVirtualChannelCallback* callbacks) {
     delete &ChannelOf(callbacks);
-    return Guarded([]() -> UINT {
+    return Guarded(kOutOfMemory, []() -> UINT {
         Log("-Dynamic channel closed");
         return CHANNEL_RC_OK;
     });
@@ -78,7 +71,7 @@ UINT OnClose(IWTSVirtualChannelCallback* callbacks) {
 
 UINT OnNewChannelConnection(IWTSListenerCallback*, IWTSVirtualChannel* channel, BYTE*, BOOL* accept,
                             IWTSVirtualChannelCallback** callbacks) {
-    return Guarded([&]() -> UINT {
+    return Guarded(kOutOfMemory, [&]() -> UINT {
         Log("-Dynamic channel connection");
         if (channel == nullptr || accept == nullptr || callbacks == nullptr)
             return CHANNEL_RC_NULL_DATA;
@@ -90,7 +83,7 @@ UINT OnNewChannelConnection(IWTSListenerCallback*, IWTSVirtualChannel* channel, 
 }
 
 UINT Initialize(IWTSPlugin* plugin, IWTSVirtualChannelManager* manager) {
-    return Guarded([&]() -> UINT {
+    return Guarded(kOutOfMemory, [&]() -> UINT {
         LogDynamicChannelListener();
         if (manager == nullptr || manager->CreateListener == nullptr)
             return CHANNEL_RC_BAD_INIT_HANDLE;
@@ -101,7 +94,7 @@ UINT Initialize(IWTSPlugin* plugin, IWTSVirtualChannelManager* manager) {
 
 UINT Terminated(IWTSPlugin* plugin) {
     delete &PluginOf(plugin);
-    return Guarded([]() -> UINT {
+    return Guarded(kOutOfMemory, []() -> UINT {
         Log("-Dynamic channel plug-in terminated");
         return CHANNEL_RC_OK;
     });
@@ -113,7 +106,7 @@ UINT Terminated(IWTSPlugin* plugin) {
 
 extern "C" PALUMO_EXPORT UINT DVCPluginEntry(IDRDYNVC_ENTRY_POINTS* entryPoints) {
     using namespace palumo::plugin;
-    return Guarded([&]() -> UINT {
+    return Guarded(kOutOfMemory, [&]() -> UINT {
         Log("DVCPluginEntry");
         if (entryPoints == nullptr || entryPoints->RegisterPlugin == nullptr)
             return CHANNEL_RC_BAD_INIT_HANDLE;
