@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "fake_dvc_client.h"
 #include "fake_rdp_client.h"
 #include "plugin_folder.h"
 #include "plugin_library.h"
@@ -77,6 +79,21 @@ TEST_F(DriverStopTest, AClientsPluginSurvivesReloadsAndItsUnload) {
         }
         // The client's last event: the driver is stopped here, not under the loader's lock.
         client.FireInitEvent(CHANNEL_EVENT_TERMINATED);
+    }
+    EXPECT_TRUE(ThreadsLeft().empty());
+}
+
+TEST_F(DriverStopTest, ADynamicChannelClientsPluginSurvivesItsUnload) {
+    {
+        const std::unique_ptr<FakeDvcClient> client = MakeFakeDvcClient(folder.PluginPath());
+        ASSERT_TRUE(client->Load());
+        std::size_t channel = 0;
+        ASSERT_TRUE(client->Open("PlmDvc1", &channel));
+        for (const char* request : {"Init|worker|", "Connect|"}) client->Deliver(channel, request);
+        EXPECT_EQ(client->Writes(channel), (std::vector<std::string>{"OK", "OK|true"}));
+        // The plug-in object's end, the client's last call: the driver is stopped there, not
+        // under the loader's lock.
+        client->Disconnect();
     }
     EXPECT_TRUE(ThreadsLeft().empty());
 }
