@@ -8,14 +8,17 @@ namespace palumo::server {
 
 namespace {
 
+ConnectionLost Refused(const char* name, const char* pluginKind) {
+    return ConnectionLost(std::string("cannot open channel ") + name +
+                          ": no client, or the client has no PalumoClientDriver plug-in" +
+                          pluginKind);
+}
+
 HANDLE Open(const WtsSession& session, const char* name) {
     // The API takes the name as writable, though no implementation writes to it.
     const HANDLE channel = WTSVirtualChannelOpen(static_cast<HANDLE>(session.server), session.id,
                                                  const_cast<char*>(name));
-    if (!channel) {
-        throw ConnectionLost(std::string("cannot open channel ") + name +
-                             ": no client, or the client has no PalumoClientDriver plug-in");
-    }
+    if (!channel) throw Refused(name, "");
     return channel;
 }
 
@@ -30,11 +33,8 @@ WtsChannel::WtsChannel(const WtsSession& session, ChannelKind kind) : ended_(ses
             kind_ = ChannelKind::Dynamic;
             return;
         }
-        if (kind == ChannelKind::Dynamic) {
-            throw ConnectionLost(std::string("cannot open channel ") + kDynamicChannelName +
-                                 ": no client, or the client has no PalumoClientDriver plug-in "
-                                 "for dynamic channels");
-        }
+        if (kind == ChannelKind::Dynamic)
+            throw Refused(kDynamicChannelName, " for dynamic channels");
     }
     requests_ = Open(session, kRequestChannelName);
     try {

@@ -65,14 +65,13 @@ bool VirtualChannelRDP::HasConnections() {
 
 // The client unloads the plug-in after its last connection terminated: the driver is stopped
 // then, on the client's thread, and not in the unload, which on Windows holds the loader lock.
-void VirtualChannelRDP::StopInstrument() {
+void VirtualChannelRDP::StopInstrumentBeforeUnload() {
+    if (!platform::kUnloadHoldsLoaderLock || HasConnections()) return;
     const std::lock_guard<std::mutex> lock(requestMutex_);
     instrument.reset();
 }
 
-void VirtualChannelRDP::OnDynamicPluginTerminated() {
-    if (platform::kUnloadHoldsLoaderLock && !HasConnections()) StopInstrument();
-}
+void VirtualChannelRDP::OnDynamicPluginTerminated() { StopInstrumentBeforeUnload(); }
 
 void VirtualChannelRDP::RemoveConnection(ConnectionKey key) {
     std::shared_ptr<ChannelConnection> removed;
@@ -94,8 +93,7 @@ void VirtualChannelRDP::OnInitEvent(ConnectionKey key, UINT event, LPVOID data, 
         // The client reports nothing more of this connection.
         if (event == CHANNEL_EVENT_TERMINATED) {
             RemoveConnection(key);
-            // Where the unload holds the loader lock, the driver is stopped now, before it.
-            if (platform::kUnloadHoldsLoaderLock && !HasConnections()) StopInstrument();
+            StopInstrumentBeforeUnload();
         }
     } catch (...) {
         // Only lack of memory can end up here; the client's thread must not see it.

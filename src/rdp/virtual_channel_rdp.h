@@ -54,8 +54,9 @@ private:
     std::shared_ptr<ChannelConnection> FindConnection(ConnectionKey key);
     void RemoveConnection(ConnectionKey key);
     bool HasConnections();
-    // Stops and releases the driver; a later request starts without one.
-    void StopInstrument();
+    // Where the unload holds the loader lock and no connection is left, stops and releases the
+    // driver now; a later request starts without one.
+    void StopInstrumentBeforeUnload();
 
     std::mutex requestMutex_;
     std::unique_ptr<Instrument> instrument;
